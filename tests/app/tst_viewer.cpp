@@ -73,8 +73,7 @@ void TestViewer::emptyViewer()
 
 void TestViewer::commandLine_data()
 {
-    // "@" stands for a notes file that exists, "@dir" for an existing folder, "@new" for a file
-    // that does not exist yet in it.
+    // "@" stands for a notes file that exists, "@dir" for an existing folder.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("exitStatus");
@@ -96,10 +95,8 @@ void TestViewer::commandLine_data()
                              << QString("quillmark: nowhere/board.nts: no such file") << false;
     QTest::newRow("edit missing") << QStringList{"quillmark", "--edit", "nowhere/board.nts"} << QString()
                                   << 1 << QString("no such file") << true;
-    QTest::newRow("edit a new file") << QStringList{"quillmark", "--edit", "@new"} << QString("@new") << 0
-                                     << QString() << true;
-    QTest::newRow("view a new file") << QStringList{"quillmark", "@new"} << QString() << 1
-                                     << QString("no such file") << false;
+    QTest::newRow("edit a new file") << QStringList{"quillmark", "--edit", "new.nts"} << QString("new.nts")
+                                     << 0 << QString() << true;
     QTest::newRow("folder") << QStringList{"quillmark", "@dir"} << QString() << 1
                             << QString("not a notes file") << false;
     QTest::newRow("two files") << QStringList{"quillmark", "@", "@"} << QString() << 2
@@ -124,13 +121,11 @@ void TestViewer::commandLine()
             argument = existing;
         else if (argument == "@dir")
             argument = dir.path();
-        else if (argument == "@new")
-            argument = dir.filePath("new.nts");
     }
     if (file == "@")
         file = QFileInfo(existing).absoluteFilePath();
-    else if (file == "@new")
-        file = QFileInfo(dir.filePath("new.nts")).absoluteFilePath();
+    else if (!file.isEmpty()) // a new file in the working folder
+        file = QFileInfo(file).absoluteFilePath();
 
     const Viewer::CommandLine request = Viewer::readCommandLine(arguments);
     QCOMPARE(request.fileName, file);

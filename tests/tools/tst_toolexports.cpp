@@ -227,10 +227,8 @@ void TestToolExports::imagesOfEmptyNote()
     dialogs->menuChoices.enqueue(QStringLiteral("Copy from Clipboard."));
     const QString file = path(QStringLiteral("empty-note.nts"));
     WdgNotes(file, 0).addNewNote(); // a note with a title and a date only, saved as the window goes
-    const ToolRun run = runTool({QStringLiteral("images"), file, path(QStringLiteral("empty-note"))});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(QDir(path(QStringLiteral("empty-note"))).entryList(QDir::Files),
-             QStringList({"date_1.txt", "title_1.txt"}));
+    QCOMPARE(runTool({QStringLiteral("images"), file, path("out")}).exitCode, 0);
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files), QStringList({"date_1.txt", "title_1.txt"}));
 }
 
 void TestToolExports::refusedOutputs_data()

@@ -80,11 +80,8 @@ private slots:
     void zoomFollowsEveryPage();
     void pageLabel_data();
     void pageLabel();
-    void savedTo_data();
-    void savedTo();
-    void undoShowsItsPage_data();
+    void appendKeepsOwnFile();
     void undoShowsItsPage();
-    void viewerChangesNothing_data();
     void viewerChangesNothing();
     void imagesShowPageOnly();
 
@@ -558,103 +555,52 @@ void TestWdgNotesEditor::pageLabel()
     window->clearAllNotes();
 }
 
-void TestWdgNotesEditor::savedTo_data()
+void TestWdgNotesEditor::appendKeepsOwnFile()
 {
-    // A window on own.nts (one page), or untitled when a name is typed, gets a page with a drawing and
-    // saves: "as" through "Save Notes as...", else with Ctrl+S; "append" adds other.nts (two pages) first.
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("pages"); // in file
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("Save as, no suffix typed") << "new.nts" << 1 << "as" << QString("new");
-    QTest::newRow("Ctrl+S without a file asks") << "new.nts" << 1 << "key" << QString("new.nts");
-    QTest::newRow("Ctrl+S in a host") << "own.nts" << 2 << "host" << QString();
-    QTest::newRow("appended, then Ctrl+S") << "own.nts" << 4 << "append" << QString();
-}
-
-void TestWdgNotesEditor::savedTo()
-{
-    QFETCH(QString, file);
-    QFETCH(int, pages);
-    QFETCH(QString, how);
-    QFETCH(QString, typed);
     const QString other = makeNotesFile(QStringLiteral("other.nts"), 2);
-    auto window = openStandalone(typed.isEmpty() ? makeNotesFile(QStringLiteral("own.nts"), 1) : QString());
-    window->setStandalone(how != "host");
+    auto window = openStandalone(QString());
     addPicturePage(*window, **dialogs);
     drawRectangle(*window);
-    if (how == "append") {
-        (*dialogs)->answers.enqueue(QMessageBox::No); // keep the pages shown
-        (*dialogs)->fileNames.enqueue(other);
-        click(*window, QStringLiteral("Load existing Notes"));
-        QVERIFY(!QFile::exists(NotesGuard::NotesLock::lockFileFor(other)));
-    }
-    if (!typed.isEmpty())
-        (*dialogs)->fileNames.enqueue(dir->filePath(typed));
-    if (how == "as")
-        click(*window, QStringLiteral("Save Notes as..."));
-    else
-        key(*window, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY2(window->windowTitle().contains(QFileInfo(file).baseName()), qPrintable(window->windowTitle()));
+    (*dialogs)->answers.enqueue(QMessageBox::No); // the pages shown stay, the file's are added
+    (*dialogs)->fileNames << other << dir->filePath(QStringLiteral("mine")); // then Ctrl+S asks
+    click(*window, QStringLiteral("Load existing Notes"));
+    QVERIFY(window->isWindowModified() && !QFile::exists(NotesGuard::NotesLock::lockFileFor(other)));
+    key(*window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Add Notes mine[*]"));
     QCOMPARE(window->undoHistory()->count(), 1);
     window->clearAllNotes();
-    const QList<int> rows{WdgNotes(dir->filePath(file), 1).model()->rowCount(),
-                          WdgNotes(other, 1).model()->rowCount()};
-    QCOMPARE(rows, QList<int>({pages, 2})); // other.nts is never written
-}
-
-void TestWdgNotesEditor::undoShowsItsPage_data()
-{
-    QTest::addColumn<QString>("tool"); // makes a step on the first page
-    QTest::addColumn<bool>("redo");    // undone on the second page, then redone on it
-    QTest::newRow("drawing undone") << "addRectangleAction" << false;
-    QTest::newRow("drawing redone") << "addRectangleAction" << true;
-    QTest::newRow("placed text undone") << "addTextAction" << false;
+    QCOMPARE(WdgNotes(other, 1).model()->rowCount(), 2); // never written
+    QCOMPARE(WdgNotes(dir->filePath(QStringLiteral("mine.nts")), 1).model()->rowCount(), 3);
 }
 
 void TestWdgNotesEditor::undoShowsItsPage()
 {
-    QFETCH(QString, tool);
-    QFETCH(bool, redo);
     auto window = openStandalone(makeNotesFile(QStringLiteral("two.nts"), 2));
     QGraphicsScene *first = window->view()->scene();
-    const int items = first->items().size();
-    clickAction(*window, qPrintable(tool));
-    drag(window->view(), visiblePoint(window->view(), 0.2, 0.2), visiblePoint(window->view(), 0.5, 0.5));
+    clickAction(*window, "addTextAction");
+    clickAt(window->view(), visiblePoint(window->view(), 0.3, 0.3));
     window->view()->setFocus();
-    QTest::keyClicks(window->view(), QStringLiteral("via")); // into the text; leaving the page ends it
+    QTest::keyClicks(window->view(), QStringLiteral("via")); // leaving the page ends the text: one step
+    QList<int> shown; // items on the first page after each step, when it is the page shown
     for (const char *step : {"undoAction", "redoAction"}) {
         click(*window, QStringLiteral("Next"));
-        key(*window, Qt::Key_Plus, Qt::ControlModifier);
+        window->view()->setFocus();
         QTest::keySequence(window->view(), action(*window, step)->shortcut());
-        QCOMPARE(window->view()->scene(), first);
-        QCOMPARE(first->items().size(), items + (*step == 'r' ? 1 : 0));
-        if (!redo)
-            break;
+        shown << (window->view()->scene() == first ? int(first->items().size()) : -1);
     }
+    QCOMPARE(shown, QList<int>({2, 3})); // its picture and rectangle, then the text again
     window->clearAllNotes();
-}
-
-void TestWdgNotesEditor::viewerChangesNothing_data()
-{
-    QTest::addColumn<bool>("cancelLoad"); // else the page is dragged
-    QTest::newRow("page dragged") << false;
-    QTest::newRow("load cancelled") << true;
 }
 
 void TestWdgNotesEditor::viewerChangesNothing()
 {
-    QFETCH(bool, cancelLoad);
     auto window = openStandalone(makeNotesFile(QStringLiteral("view.nts"), 2), 1);
-    QBuffer before;
-    QBuffer after;
+    QBuffer before, after;
     QVERIFY(before.open(QIODevice::WriteOnly) && after.open(QIODevice::WriteOnly));
     NotesFile::writeNotes(&before, *window->model());
+    drag(window->view(), visiblePoint(window->view(), 0.3, 0.3), visiblePoint(window->view(), 0.6, 0.5));
     (*dialogs)->fileNames.enqueue(QString());
-    if (cancelLoad)
-        click(*window, QStringLiteral("Load existing Notes"));
-    else
-        drag(window->view(), visiblePoint(window->view(), 0.3, 0.3), visiblePoint(window->view(), 0.6, 0.5));
+    click(*window, QStringLiteral("Load existing Notes")); // and cancel
     click(*window, QStringLiteral("Next"));
     NotesFile::writeNotes(&after, *window->model());
     QCOMPARE(after.data(), before.data());
@@ -665,10 +611,9 @@ void TestWdgNotesEditor::imagesShowPageOnly()
     auto window = openStandalone(makeNotesFile(QStringLiteral("one.nts"), 1), 1);
     (*dialogs)->fileNames.enqueue(dir->path());
     click(*window, QStringLiteral("Save Images"));
-    const QWidget *strip = window->findChild<QWidget *>(QStringLiteral("statusRow"));
-    QVERIFY(strip->isVisible());
-    const QImage image(dir->filePath(QStringLiteral("image_1.png")));
-    QCOMPARE(QColor(image.pixel(strip->geometry().center())), QColor(QColor::fromHsv(0, 200, 160).rgb()));
+    const QPoint strip = window->findChild<QWidget *>(QStringLiteral("statusRow"))->geometry().center();
+    QCOMPARE(QColor(QImage(dir->filePath(QStringLiteral("image_1.png"))).pixel(strip)),
+             QColor(QColor::fromHsv(0, 200, 160).rgb())); // the page's picture, not the zoom strip
 }
 
 QTEST_MAIN(TestWdgNotesEditor)

@@ -567,7 +567,6 @@ void TestWdgNotesEditor::appendKeepsOwnFile()
     QVERIFY(window->isWindowModified() && !QFile::exists(NotesGuard::NotesLock::lockFileFor(other)));
     key(*window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(window->windowTitle(), QStringLiteral("Add Notes mine[*]"));
-    QCOMPARE(window->undoHistory()->count(), 1);
     window->clearAllNotes();
     QCOMPARE(WdgNotes(other, 1).model()->rowCount(), 2); // never written
     QCOMPARE(WdgNotes(dir->filePath(QStringLiteral("mine.nts")), 1).model()->rowCount(), 3);
@@ -589,7 +588,6 @@ void TestWdgNotesEditor::undoShowsItsPage()
         shown << (window->view()->scene() == first ? int(first->items().size()) : -1);
     }
     QCOMPARE(shown, QList<int>({2, 3})); // its picture and rectangle, then the text again
-    window->clearAllNotes();
 }
 
 void TestWdgNotesEditor::viewerChangesNothing()

@@ -83,6 +83,11 @@ template <class Item> Item *NotesScene::finishFramedShape(Item *&preview)
 NotesScene::NotesScene(QObject *parent)
     : QGraphicsScene(parent)
 {
+    // The toolkit's default index files every item in each cell of a grid that it makes finer as
+    // items are added: items of some size (many arrows over one picture) are filed thousands of
+    // times each, so memory and paint time grow with the square of their number. A page holds a
+    // bounded number of items, which a plain walk finds fast enough.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
 NotesScene::~NotesScene()
@@ -260,7 +265,8 @@ void NotesScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         items(event->buttonDownScenePos(Qt::LeftButton), Qt::IntersectsItemShape, Qt::DescendingOrder);
     pressedItem = hit.isEmpty() ? nullptr : hit.first();
 
-    if (event->button() != Qt::LeftButton && (guideLine || circlePreview || rectanglePreview || freehandPreview)) {
+    if (event->button() != Qt::LeftButton &&
+        (guideLine || circlePreview || rectanglePreview || freehandPreview)) {
         // Another button during a drag ends it: nothing is drawn and no menu opens over it,
         // since a menu would eat the release the drag waits for.
         cancelGesture(false);

@@ -53,7 +53,8 @@ bool writePlainTexts(const QString &path, int count, int pages)
     return out.status() == QDataStream::Ok;
 }
 
-// Answers every question with its first button and every open dialog with the file.
+// Answers every question with Ok (printing it: a damaged file says why reading stopped) and every
+// open dialog with the file.
 class Answers : public WidgetDialogs
 {
 public:

@@ -158,9 +158,8 @@ bool writeWhole(QSaveFile &file, const QList<QByteArray> &pieces, QString *error
                 continue;
             if (written <= 0) {
                 if (error) {
-                    *error = written < 0
-                                 ? qt_error_string(errno)
-                                 : QCoreApplication::translate("WdgNotes", "The disk took no more bytes.");
+                    *error = written < 0 ? qt_error_string(errno)
+                                         : QCoreApplication::translate("WdgNotes", "The disk took no more bytes.");
                 }
                 file.cancelWriting();
                 return false;

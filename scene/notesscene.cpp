@@ -265,8 +265,7 @@ void NotesScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         items(event->buttonDownScenePos(Qt::LeftButton), Qt::IntersectsItemShape, Qt::DescendingOrder);
     pressedItem = hit.isEmpty() ? nullptr : hit.first();
 
-    if (event->button() != Qt::LeftButton &&
-        (guideLine || circlePreview || rectanglePreview || freehandPreview)) {
+    if (event->button() != Qt::LeftButton && (guideLine || circlePreview || rectanglePreview || freehandPreview)) {
         // Another button during a drag ends it: nothing is drawn and no menu opens over it,
         // since a menu would eat the release the drag waits for.
         cancelGesture(false);

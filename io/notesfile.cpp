@@ -67,6 +67,15 @@ constexpr qint64 BoxMin = RectBytes + ColorBytes + 4 + 4 + PointBytes;
 constexpr qint64 PathRecordMin = PathMin + ColorBytes + 4 + 4 + PointBytes;
 constexpr qint64 PageMin7 = 3 * StringMin + RectBytes + 7 * 8;
 
+// Every repaint and click walks and paints all items of the page shown: a page of more than this
+// many (drawings and pictures; a large antialiased arrow takes about 0.1 ms to paint) could no
+// longer be paged through or clicked in without waiting. Reviews put dozens on a page.
+constexpr qint64 MaxItemsPerPage = 500;
+// Memory an item takes beyond its record: a text item keeps a whole text document with its layout,
+// a drawing or picture little more than its own object.
+constexpr qint64 TextItemCost = 24 * 1024;
+constexpr qint64 ItemCost = 2 * 1024;
+
 // QPainterPath element: qint32 type, two doubles; after the elements qint32 cStart and fill rule.
 constexpr qint64 PathElementBytes = 4 + 8 + 8;
 
@@ -330,6 +339,9 @@ private:
     bool checkLayerColors();
     bool readLayers(qint64 count, QList<DsvLayer> &layers);
     bool readCount(bool wide, qint64 &count);
+    // Admits one more item of the page whose record began at `start`, charging its memory against
+    // the file's budget; false (reading stops) past the budget or the items a page may hold.
+    bool admitItem(qint64 start, qint64 cost);
 
     bool beginPage(PageBuild &page, int titleOffset);
     void finishPage(PageBuild &page);
@@ -361,6 +373,9 @@ private:
     qint64 version10 = 0; // major * 10 + minor (minor <= 0 adds nothing)
     // Pixels the pictures of this file may still claim (see run()).
     qint64 pixelsLeft = 0;
+    // Memory the items of this file may still claim (see run()), and the items of the page read.
+    qint64 itemBytesLeft = 0;
+    qint64 pageItems = 0;
     // Keyed layer maps already made, by the layer records they were made of.
     static constexpr qsizetype MaxSharedLayerMaps = 256;
     QHash<QByteArray, QVariantMap> mapsByRecords;
@@ -612,8 +627,30 @@ bool Reader::readCount(bool wide, qint64 &count)
     return ok();
 }
 
+bool Reader::admitItem(qint64 start, qint64 cost)
+{
+    // What the record held is in memory too, mostly several times over (path, text, picture bytes).
+    cost += 4 * (device->pos() - start);
+    if (++pageItems <= MaxItemsPerPage && cost <= itemBytesLeft) {
+        itemBytesLeft -= cost;
+        return true;
+    }
+    const QString at = QString::number(start);
+    const QString size = QString::number(device->size());
+    result.message =
+        pageItems > MaxItemsPerPage
+            ? QCoreApplication::translate("WdgNotes", "Reading stopped at byte %1 of %2: the page there "
+                                                      "holds more than %3 drawings and pictures.")
+                  .arg(at, size, QString::number(MaxItemsPerPage))
+            : QCoreApplication::translate("WdgNotes", "Reading stopped at byte %1 of %2: there are more "
+                                                      "drawings there than a file of this size can hold.")
+                  .arg(at, size);
+    return fail(QDataStream::ReadCorruptData);
+}
+
 bool Reader::beginPage(PageBuild &page, int titleOffset)
 {
+    pageItems = 0;
     page.scene.reset(createScene ? createScene() : nullptr);
     if (!page.scene)
         return fail(QDataStream::ReadCorruptData);
@@ -661,8 +698,9 @@ bool Reader::readPicture(PageBuild &page, bool wide)
     QByteArray png;
     QSize size;
     qint64 layerCount = 0;
+    const qint64 start = device->pos();
     in >> pos;
-    if (!ok() || !readPicturePng(png, size) || !readCount(wide, layerCount))
+    if (!ok() || !readPicturePng(png, size) || !admitItem(start, ItemCost) || !readCount(wide, layerCount))
         return false;
     QList<DsvLayer> layers;
     // The layer records of a current-format file as they stand, written back while the picture
@@ -735,13 +773,14 @@ bool Reader::readTexts(PageBuild &page, bool wide, bool withRotation)
         QPointF pos;
         double rotation = 0;
         qint32 flag = 0;
+        const qint64 start = device->pos();
         in >> text;
         if (!ok() || !FontStream::read(in, font, fontTail) || !readColor(color))
             return false;
         in >> pos;
         if (withRotation)
             in >> rotation >> flag;
-        if (!ok())
+        if (!ok() || !admitItem(start, TextItemCost))
             return false;
 
         auto *item = new NotesTextItem;
@@ -779,11 +818,12 @@ bool Reader::readArrows(PageBuild &page, bool wide)
         QLineF line;
         QColor color;
         QPointF pos;
+        const qint64 start = device->pos();
         in >> line;
         if (!ok() || !readColor(color))
             return false;
         in >> pos;
-        if (!ok())
+        if (!ok() || !admitItem(start, ItemCost))
             return false;
         page.scene->addItem(new NotesArrow(line, color, pos));
     }
@@ -807,13 +847,14 @@ template <class Shape> bool Reader::readShapeRecords(PageBuild &page, bool wide)
         qint32 width = 0;
         Qt::PenStyle style = Qt::SolidLine;
         QPointF pos;
+        const qint64 start = device->pos();
         if (!readGeometry(geometry) || !readColor(color))
             return false;
         in >> width;
         if (!ok() || !readPenStyle(style))
             return false;
         in >> pos;
-        if (!ok())
+        if (!ok() || !admitItem(start, ItemCost))
             return false;
         auto *item = new Shape(geometry, color, width, style);
         item->setPos(pos);
@@ -843,6 +884,7 @@ bool Reader::readOldPage()
     if (result.major == 4 && result.minor <= 4) {
         QByteArray png;
         QSize size;
+        const qint64 start = device->pos();
         if (!readPicturePng(png, size))
             return false;
         if (png.isEmpty()) {
@@ -854,7 +896,7 @@ bool Reader::readOldPage()
         if (!ok())
             return false;
         QList<DsvLayer> discarded;
-        if (layerCount > 0 && !readLayers(layerCount, discarded))
+        if (!admitItem(start, ItemCost) || (layerCount > 0 && !readLayers(layerCount, discarded)))
             return false;
         auto *picture = new NotesPictureItem(png, size);
         picture->setZValue(PictureZ);
@@ -886,6 +928,9 @@ void Reader::run()
     // 128 pixels a byte, far more than board pictures compress to, far less than a flat picture
     // made to fill memory does.
     pixelsLeft = qint64(128) * 1024 * 1024 + 128 * device->size();
+    // The same for the memory of the items: a fixed allowance plus 16 bytes a byte, so that the
+    // window showing a file of any size stays within a small multiple of it.
+    itemBytesLeft = qint64(64) * 1024 * 1024 + 16 * device->size();
     in >> result.major >> result.minor;
     if (!ok())
         return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <sys/uio.h>
 #endif
 
@@ -34,9 +35,32 @@ FileStamp stampOf(const QString &path)
     return stamp;
 }
 
+namespace {
+
+// What the file at path is, whatever name it is reached by: its device and inode where the system
+// has them (hard links share them), else its canonical path. Empty when there is no file.
+QString identityOf(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return QStringLiteral("%1-%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+#else
+    return QFileInfo(path).canonicalFilePath();
+#endif
+}
+
+} // namespace
+
 bool sameFile(const QString &a, const QString &b)
 {
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath())
+        return true;
+    const QString identity = identityOf(a);
+    return !identity.isEmpty() && identity == identityOf(b);
 }
 
 bool changedOnDisk(const QString &path, const FileStamp &known)
@@ -191,21 +215,79 @@ bool moveFile(const QString &from, const QString &to)
     return QFile::rename(from, to);
 }
 
-NotesLock::NotesLock(const QString &notesPath)
-    : path(notesPath)
-    , lock(std::make_unique<QLockFile>(lockFileFor(notesPath)))
+namespace {
+
+// A lock file of ours holds a process id and an application and host name.
+constexpr qint64 MaxLockFileBytes = 4096;
+
+// True when what stands at lockPath is no lock an editor wrote: reading it could block (a FIFO),
+// never end (a link to a device) or fill memory, and removing it as stale would not be ours to do.
+bool notALockFile(const QString &lockPath)
 {
+    const QFileInfo info(lockPath);
+    return info.isSymLink() || (info.exists() && (!info.isFile() || info.size() > MaxLockFileBytes));
+}
+
+std::unique_ptr<QLockFile> makeLock(const QString &lockPath)
+{
+    auto lock = std::make_unique<QLockFile>(lockPath);
     // An editor may keep a file for hours: only a dead owner makes a lock stale, never its age.
     lock->setStaleLockTime(0);
+    return lock;
+}
+
+} // namespace
+
+NotesLock::NotesLock(const QString &notesPath)
+    : path(notesPath)
+    , lock(makeLock(lockFileFor(notesPath)))
+{
 }
 
 NotesLock::~NotesLock() = default;
 
+NotesLock::State NotesLock::take(QLockFile &file)
+{
+    if (file.isLocked())
+        return State::Taken;
+    if (notALockFile(file.fileName())) {
+        heldBy = QCoreApplication::translate("WdgNotes", "an unknown owner (%1 is not a lock file)")
+                     .arg(QDir::toNativeSeparators(file.fileName()));
+        return State::HeldByOther;
+    }
+    if (file.tryLock(0))
+        return State::Taken;
+    if (file.error() != QLockFile::LockFailedError)
+        return State::Unavailable;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    heldBy = file.getLockInfo(&pid, &host, &application)
+                 ? QCoreApplication::translate("WdgNotes", "process %1 on %2").arg(pid).arg(host)
+                 : QCoreApplication::translate("WdgNotes", "another editor");
+    return State::HeldByOther;
+}
+
 NotesLock::State NotesLock::tryLock()
 {
-    if (lock->isLocked() || lock->tryLock(0))
+    const bool renewing = lock->isLocked();
+    const State named = take(*lock);
+    if (named != State::Taken)
+        return named;
+    const QString identity = identityLockFor(path);
+    if (identity.isEmpty() || (identityLock && identityLock->fileName() == identity))
         return State::Taken;
-    return lock->error() == QLockFile::LockFailedError ? State::HeldByOther : State::Unavailable;
+    QDir().mkpath(QFileInfo(identity).absolutePath());
+    auto sameInode = makeLock(identity);
+    const State state = take(*sameInode);
+    if (state == State::HeldByOther && !renewing) {
+        // Another editor has this file open under another name.
+        lock->unlock();
+        return state;
+    }
+    // Where no such lock can be made, the lock beside the file still keeps other machines out.
+    identityLock.reset(state == State::Taken ? sameInode.release() : nullptr);
+    return State::Taken;
 }
 
 bool NotesLock::isLocked() const
@@ -215,22 +297,41 @@ bool NotesLock::isLocked() const
 
 void NotesLock::unlock()
 {
+    identityLock.reset();
     lock->unlock();
 }
 
 QString NotesLock::owner() const
 {
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!lock->getLockInfo(&pid, &host, &application))
-        return QCoreApplication::translate("WdgNotes", "another editor");
-    return QCoreApplication::translate("WdgNotes", "process %1 on %2").arg(pid).arg(host);
+    return heldBy.isEmpty() ? QCoreApplication::translate("WdgNotes", "another editor") : heldBy;
 }
 
 QString NotesLock::lockFileFor(const QString &notesPath)
 {
-    return notesPath + QStringLiteral(".lock");
+    const QFileInfo info(notesPath);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical + QStringLiteral(".lock");
+    // A file still to be made: beside it in its real folder.
+    const QString folder = info.absoluteDir().canonicalPath();
+    return (folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName())) +
+           QStringLiteral(".lock");
+}
+
+QString NotesLock::identityLockFor(const QString &notesPath)
+{
+#ifdef Q_OS_UNIX
+    // Only this machine knows what its device and inode numbers mean: the folder is the user's
+    // run-time folder, shared by every program that embeds the editor.
+    const QString identity = identityOf(notesPath);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (identity.isEmpty() || runtime.isEmpty())
+        return {};
+    return QDir(runtime).filePath(QStringLiteral("quillmark-locks/%1.lock").arg(identity));
+#else
+    Q_UNUSED(notesPath);
+    return {};
+#endif
 }
 
 } // namespace NotesGuard

@@ -5,8 +5,8 @@
 // and the names of the copies kept beside a file or in the recovery folder.
 
 #include <QByteArray>
-#include <QList>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -86,7 +86,10 @@ public:
     NotesLock(const NotesLock &) = delete;
     NotesLock &operator=(const NotesLock &) = delete;
 
-    // Takes the lock; a lock left by a dead process of this machine is recovered.
+    // Takes the lock; a lock left by a dead process of this machine is recovered. A lock file that
+    // is not a small plain file (a link, a FIFO, a device) is never read: it counts as held by an
+    // owner nobody knows. Once taken, calling it again follows the file to a new inode (a save
+    // replaces the file).
     State tryLock();
     bool isLocked() const;
     void unlock();
@@ -95,11 +98,19 @@ public:
     QString owner() const;
     QString notesPath() const { return path; }
 
+    // Beside the file itself: the same file reached through a symbolic link has the same lock.
     static QString lockFileFor(const QString &notesPath);
+    // The lock of the file's device and inode on this machine, which its hard links share; empty
+    // where the file does not exist yet or the system has no inodes.
+    static QString identityLockFor(const QString &notesPath);
 
 private:
+    State take(QLockFile &file);
+
     QString path;
     std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<QLockFile> identityLock;
+    QString heldBy; // who holds what the last tryLock could not take
 };
 
 } // namespace NotesGuard

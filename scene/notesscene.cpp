@@ -84,6 +84,11 @@ template <class Item> Item *NotesScene::finishFramedShape(Item *&preview)
 NotesScene::NotesScene(QObject *parent)
     : QGraphicsScene(parent)
 {
+    // The toolkit's index files every item in each cell it covers of a grid that it makes finer as
+    // items are added: items of some size (many arrows over one picture) were filed thousands of
+    // times each, so memory and paint time grew with the square of their number. A fixed grid of
+    // 32 cells, the one a page of fewer than 33 items always had, keeps it linear.
+    setBspTreeDepth(5);
 }
 
 NotesScene::~NotesScene()

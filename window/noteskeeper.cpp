@@ -78,6 +78,9 @@ void NotesKeeper::saved(const QString &notesPath)
     finishPendingWrite();
     const QString previousCopy = recoveryFile();
     adopt(notesPath);
+    // The save put a new file in place: its hard links (if any) are a new inode's.
+    if (fileLock)
+        fileLock->tryLock();
     damaged = false;
     stamp = NotesGuard::stampOf(notesPath);
     markSaved();

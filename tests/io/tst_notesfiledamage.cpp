@@ -148,6 +148,29 @@ void textUpToFontTail(RawWriter &w)
     w.raw(font);
 }
 
+// The good page and then `pages` pages of `count` arrows, or of texts.
+QByteArray crowdedFile(bool texts, int count, int pages)
+{
+    RawWriter w;
+    w << qint32(7) << qint32(0) << qint32(pages + 1);
+    writeGoodPage(w, QStringLiteral("good"));
+    for (int page = 0; page < pages; ++page) {
+        w << QStringLiteral("crowded") << QString() << QString() << QRectF() << qint64(0)
+          << qint64(texts ? count : 0);
+        for (int i = 0; texts && i < count; ++i) {
+            w << QStringLiteral("t");
+            w.font(QFont(QStringLiteral("DejaVu Sans")));
+            w << QColor(Qt::black) << QPointF(i, i) << double(0) << qint32(0);
+        }
+        w << qint64(texts ? 0 : count);
+        for (int i = 0; !texts && i < count; ++i)
+            w << QLineF(0, 0, 200, 100) << QColor(Qt::red) << QPointF(i, i);
+        for (int i = 0; i < 4; ++i)
+            w << qint64(0);
+    }
+    return w.bytes;
+}
+
 } // namespace
 
 class TestNotesFileDamage : public QObject
@@ -166,6 +189,8 @@ private slots:
     void corruptValues_data();
     void corruptValues();
     void messageNamesPagesRead();
+    void crowdedPagesStopReading_data();
+    void crowdedPagesStopReading();
 };
 
 void TestNotesFileDamage::truncatedFormat7Sample()
@@ -425,6 +450,32 @@ void TestNotesFileDamage::messageNamesPagesRead()
     QByteArray corrupt = fileWithRecord(4, boxRecord(QColor(Qt::red), 42));
     const NotesFile::ReadResult invalid = load(corrupt, model);
     QVERIFY(invalid.message.endsWith(QLatin1String("a value there is not valid.")));
+}
+
+void TestNotesFileDamage::crowdedPagesStopReading_data()
+{
+    QTest::addColumn<bool>("texts");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("stop"); // why reading stops; empty when the file reads whole
+    QTest::newRow("a full page") << false << 500 << 1 << QString();
+    QTest::newRow("one arrow too many") << false << 501 << 1 << QStringLiteral("more than 500 drawings");
+    QTest::newRow("texts beyond the file's share")
+        << true << 500 << 8 << QStringLiteral("more drawings there than a file of this size can hold");
+}
+
+void TestNotesFileDamage::crowdedPagesStopReading()
+{
+    QFETCH(bool, texts);
+    QFETCH(int, count);
+    QFETCH(int, pages);
+    QFETCH(QString, stop);
+    PageModel model;
+    const NotesFile::ReadResult result = load(crowdedFile(texts, count, pages), model);
+    QVERIFY2(result.message.contains(stop) && result.damaged != stop.isEmpty(), qPrintable(result.message));
+    // The pages before the crowded one are kept.
+    QVERIFY(stop.isEmpty() ? result.pagesRead == pages + 1
+                           : result.pagesRead >= 1 && result.pagesRead <= pages);
 }
 
 QTEST_MAIN(TestNotesFileDamage)

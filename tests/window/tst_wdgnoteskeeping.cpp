@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ private slots:
     void pagesWithNowhereToGoAreRecovered();
     void secondEditorSeesTheLock_data();
     void secondEditorSeesTheLock();
+    void plantedLockIsOfUnknownOwner_data();
+    void plantedLockIsOfUnknownOwner();
     void saveAsOntoHeldFileIsRefused();
     void changedOnDisk_data();
     void changedOnDisk();
@@ -222,22 +225,32 @@ void TestWdgNotesKeeping::pagesWithNowhereToGoAreRecovered()
 void TestWdgNotesKeeping::secondEditorSeesTheLock_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("not opened") << int(QMessageBox::No);
-    QTest::newRow("view-only") << int(QMessageBox::Yes);
+    QTest::addColumn<QString>("link"); // how the second editor reaches the file
+    QTest::newRow("not opened") << int(QMessageBox::No) << QString();
+    QTest::newRow("view-only") << int(QMessageBox::Yes) << QString();
+    QTest::newRow("symbolic link") << int(QMessageBox::Yes) << QStringLiteral("symbolic");
+    QTest::newRow("hard link") << int(QMessageBox::No) << QStringLiteral("hard");
 }
 
 void TestWdgNotesKeeping::secondEditorSeesTheLock()
 {
     QFETCH(int, answer);
+    QFETCH(QString, link);
     const QString file = path("shared.nts");
     writeFile(file, 2);
     const QByteArray before = bytesOf(file);
+    QDir().mkdir(path("other"));
+    const QString other = link.isEmpty() ? file : path("other/linked.nts");
+    if (link == QLatin1String("symbolic"))
+        QVERIFY(QFile::link(file, other));
+    else if (!link.isEmpty())
+        QCOMPARE(::link(qPrintable(file), qPrintable(other)), 0);
 
     WdgNotes first(file, 0);
     QCOMPARE(first.model()->rowCount(), 2);
     scripted().answers.enqueue(QMessageBox::StandardButton(answer));
     {
-        WdgNotes second(file, 0);
+        WdgNotes second(other, 0);
         const QString text = scripted().asked.last().text;
         QVERIFY2(text.contains(QStringLiteral("process %1 on").arg(QCoreApplication::applicationPid())),
                  qPrintable(text));
@@ -248,6 +261,35 @@ void TestWdgNotesKeeping::secondEditorSeesTheLock()
     // The second window wrote nothing and left the first one's lock alone.
     QCOMPARE(bytesOf(file), before);
     QVERIFY(QFile::exists(NotesGuard::NotesLock::lockFileFor(file)));
+}
+
+void TestWdgNotesKeeping::plantedLockIsOfUnknownOwner_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("link to an endless device") << QStringLiteral("/dev/zero");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+// Such a lock was read without end or blocked in open: no window came up.
+void TestWdgNotesKeeping::plantedLockIsOfUnknownOwner()
+{
+    QFETCH(QString, planted);
+    const QString file = path("planted.nts");
+    writeFile(file, 1);
+    const QString lock = NotesGuard::NotesLock::lockFileFor(file);
+    if (planted == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(qPrintable(lock), 0600), 0);
+    else if (planted == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(lock));
+    else
+        QVERIFY(QFile::link(planted, lock));
+
+    scripted().answers.enqueue(QMessageBox::Yes);
+    WdgNotes window(file, 0);
+    QVERIFY2(scripted().asked.last().text.contains(QStringLiteral("unknown owner")),
+             qPrintable(scripted().asked.last().text));
+    QVERIFY(window.isViewOnly() && window.model()->rowCount() == 1);
 }
 
 void TestWdgNotesKeeping::saveAsOntoHeldFileIsRefused()

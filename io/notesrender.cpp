@@ -366,15 +366,15 @@ bool writeImage(const QString &path, const QImage &image, QString *error)
         *error = QCoreApplication::translate("WdgNotes", "The page could not be drawn.");
         return false;
     }
-    TargetFile file(path);
-    if (!openSetFile(file, error))
-        return false;
-    if (!image.save(&file, "PNG")) {
-        *error = file.errorString();
-        file.cancelWriting();
+    // Encoded in memory: the image library reports a failed write only as a line of its own on
+    // standard error, without the reason.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        *error = QCoreApplication::translate("WdgNotes", "The page could not be encoded.");
         return false;
     }
-    return NotesGuard::commitComplete(file, error);
+    return writeFile(path, png, error);
 }
 
 } // namespace

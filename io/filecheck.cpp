@@ -24,12 +24,11 @@ QString tr(const char *text)
 // Enough for a version line after a byte-order mark and a few blank lines.
 constexpr qint64 ProbeSize = 512;
 
-QByteArray firstBytes(const QString &path)
+// A file we cannot read is not known to be of the kind.
+bool startsAsFile(const QString &path, Kind kind)
 {
     QFile file;
-    if (!openRegular(file, path))
-        return QByteArray();
-    return file.read(ProbeSize);
+    return openRegular(file, path) && startsAs(file.read(ProbeSize), kind);
 }
 
 } // namespace
@@ -99,7 +98,7 @@ Target examine(const QString &name, Kind kind)
         if (!pointed.isFile()) {
             target.state = Target::State::Refuse;
             target.reason = tr("is a link to %1, which is not a regular file").arg(where);
-        } else if (!startsAs(firstBytes(points), kind)) {
+        } else if (!startsAsFile(points, kind)) {
             target.state = Target::State::Ask;
             target.reason = tr("is a link to %1, which is not %2").arg(where, kindName(kind));
         }
@@ -113,7 +112,7 @@ Target examine(const QString &name, Kind kind)
     } else if (!info.isFile()) {
         target.state = Target::State::Refuse;
         target.reason = tr("is not a regular file (a FIFO or a device)");
-    } else if (kind == Kind::Result && !startsAs(firstBytes(name), kind)) {
+    } else if (kind == Kind::Result && !startsAsFile(name, kind)) {
         target.state = Target::State::Ask;
         target.reason = tr("is not %1").arg(kindName(kind));
     }

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -48,7 +49,10 @@ CommandLine readCommandLine(const QStringList &arguments)
         request.exitStatus = 2;
     } else if (!files.isEmpty()) {
         const QFileInfo info(files.constFirst());
-        if (!info.exists()) {
+        if (!info.exists() && request.edit && info.absoluteDir().exists()) {
+            // A new notes file: the editor starts empty and saves there.
+            request.fileName = info.absoluteFilePath();
+        } else if (!info.exists()) {
             request.error = QStringLiteral("quillmark: %1: no such file").arg(files.constFirst());
             request.exitStatus = 1;
         } else if (!info.isFile()) {

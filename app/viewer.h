@@ -23,7 +23,8 @@ struct CommandLine
     bool edit = false; // --edit: the notes window in edit mode instead of the viewer
 };
 
-// Reads the command line: at most one notes file, which must exist, and --edit for edit mode.
+// Reads the command line: at most one notes file, and --edit for edit mode. The viewer's file
+// must exist; the editor's may be a new one in an existing folder.
 // --help and --version print and exit through the toolkit's command-line parser.
 CommandLine readCommandLine(const QStringList &arguments);
 

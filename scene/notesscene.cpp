@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QGraphicsLineItem>
 #include <QGraphicsPolygonItem>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainterPath>
@@ -253,7 +254,7 @@ void NotesScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     // Only Select/Move hands the press to the items: drawing must not select or grab the
     // picture under the pen, and a pending frame copy leaves the press to the view's rubber band.
     // Decided before the press is handled: placing text switches to Select/Move on the way.
-    const bool toItems = m_mode == SelectMove && !frameCopyPending;
+    const bool toItems = m_mode == SelectMove && !frameCopyPending && !readOnly;
     moveGesture = false;
 
     const QList<QGraphicsItem *> hit =
@@ -457,6 +458,24 @@ void NotesScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     }
     if (m_mode == SelectMove)
         QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void NotesScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    // A double click would open a text item for typing.
+    if (readOnly)
+        event->accept();
+    else
+        QGraphicsScene::mouseDoubleClickEvent(event);
+}
+
+void NotesScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    // A text item's menu pastes into it and turns it.
+    if (readOnly)
+        event->accept();
+    else
+        QGraphicsScene::contextMenuEvent(event);
 }
 
 void NotesScene::showPageMenu(const QPoint &screenPos)

@@ -60,6 +60,11 @@ public:
     // True while a drag or a polyline is being drawn.
     bool isGestureInProgress() const;
 
+    // A read-only page (in the viewer) can be looked at and copied, but no press reaches its
+    // items: nothing is moved, and no text is edited, pasted into or turned.
+    void setReadOnly(bool on) { readOnly = on; }
+    bool isReadOnly() const { return readOnly; }
+
 public slots:
     // A change of mode drops an unfinished drag gesture (its guide line and preview); a
     // polyline being clicked stays and is still finished by the space bar.
@@ -85,6 +90,8 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
 
 private:
     void showPageMenu(const QPoint &screenPos);
@@ -106,6 +113,7 @@ private:
     QFont m_font;
 
     bool frameCopyPending = false;
+    bool readOnly = false;
     QPointF lastPressPos;
     QGraphicsItem *pressedItem = nullptr;
     QPointF pressedItemStartPos;

@@ -1,7 +1,7 @@
 #include "scene/wdgaddcommand.h"
 
 WdgAddCommand::WdgAddCommand(QGraphicsItem *item, QUndoCommand *parent)
-    : QUndoCommand(parent)
+    : WdgPageCommand(parent)
     , held(item, item ? item->scene() : nullptr)
 {
 }

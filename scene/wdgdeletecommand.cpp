@@ -14,7 +14,7 @@ QGraphicsItem *firstSelected(QGraphicsScene *scene)
 } // namespace
 
 WdgDeleteCommand::WdgDeleteCommand(QGraphicsScene *scene, QUndoCommand *parent)
-    : QUndoCommand(parent)
+    : WdgPageCommand(parent)
     , held(firstSelected(scene), scene)
 {
 }

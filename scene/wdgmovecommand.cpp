@@ -1,7 +1,7 @@
 #include "scene/wdgmovecommand.h"
 
 WdgMoveCommand::WdgMoveCommand(QGraphicsItem *item, const QPointF &oldPos, QUndoCommand *parent)
-    : QUndoCommand(parent)
+    : WdgPageCommand(parent)
     , tracked(item, item ? item->scene() : nullptr)
     , oldPos(oldPos)
     , newPos(item ? item->pos() : oldPos)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "scene/trackeditem.h"
+#include "scene/wdgpagecommand.h"
 
 #include <QPointF>
-#include <QUndoCommand>
 
 // Records a drag of one item. Consecutive drags of the same item merge into one step.
-class WdgMoveCommand : public QUndoCommand
+class WdgMoveCommand : public WdgPageCommand
 {
 public:
     enum { Id = 1234 };
@@ -15,6 +15,7 @@ public:
 
     void undo() override;
     void redo() override;
+    QGraphicsScene *pageScene() const override { return tracked.scene(); }
     int id() const override { return Id; }
     bool mergeWith(const QUndoCommand *command) override;
 

@@ -1,7 +1,7 @@
 #include "scene/wdgrotatecommand.h"
 
 WdgRotateCommand::WdgRotateCommand(QGraphicsItem *item, double rotation, QUndoCommand *parent)
-    : QUndoCommand(parent)
+    : WdgPageCommand(parent)
     , tracked(item, item ? item->scene() : nullptr)
     , m_rotation(rotation)
 {

@@ -199,6 +199,14 @@ private:
     int appendPage(const QString &title);
     // Sets notesFileName, remembers its folder and loads it.
     void loadNotesFrom(const QString &fileName);
+    // Loads a chosen file, or adds its pages to those still shown (appendNotes).
+    void takeNotesFrom(const QString &fileName);
+    // Adds the pages of another file; the window's own file, lock and history stay.
+    void appendNotes(const QString &fileName);
+    // Reads the pages of a file into the model after the rows there are, then shows the first page.
+    NotesFile::ReadResult readPages(const QString &source);
+    // Says that a file could only be read in part; keptIn names where the work will be kept instead.
+    void warnDamaged(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn);
 
     // Standalone editing and viewing (wdgnotes_editor.cpp).
     // Zoom keys, the page number and zoom strip on the view, the drop and wheel handling.
@@ -223,6 +231,12 @@ private:
     void setTitleFromFile();
     // Asks for a notes file and saves to it; false when cancelled or the save failed (reported).
     bool askAndSaveNotes();
+    // Ctrl+S: saves to the current file with the checks of any save; without one asks for a name.
+    void saveCurrentNotes();
+    // The view as the page shows, without the strips laid over it; the whole view by default.
+    QPixmap grabPage(const QRect &area = QRect(QPoint(0, 0), QSize(-1, -1)));
+    // Shows the page that the undo step at `index` changes, so that no step acts unseen.
+    void showPageOfStep(int index);
     // saveNotes with the reason of a failure.
     NotesFile::SaveResult writeNotes(const QString &path, bool showProgress = false);
     // A save that the user asked for: a failure is reported in a warning box.
@@ -242,7 +256,8 @@ private:
     QString offerRecovery(bool *restored);
     // The destructor's quiet save: never over a damaged or foreign-changed file, never lost.
     void keepPagesOnClose();
-    // Asks before a save over a file someone else changed; false when nothing is to be written.
+    // Asks before a save over a file that loaded damaged or that someone else changed; false when
+    // nothing is to be written.
     bool confirmOverwriteChanged(const QString &target, bool *askedForOtherName);
     // The window can no longer edit (another editor holds its file).
     void becomeViewOnly();

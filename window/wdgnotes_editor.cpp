@@ -243,6 +243,18 @@ void WdgNotes::placeStatusRow()
     statusRow->raise();
 }
 
+QPixmap WdgNotes::grabPage(const QRect &area)
+{
+    const bool stripHidden = statusRow->isHidden();
+    const bool lockHidden = toolLockLabel->isHidden();
+    statusRow->hide();
+    toolLockLabel->hide();
+    const QPixmap page = notesView->grab(area);
+    statusRow->setHidden(stripHidden);
+    toolLockLabel->setHidden(lockHidden);
+    return page;
+}
+
 double WdgNotes::zoomFactor() const
 {
     return notesView->transform().m11();
@@ -330,7 +342,7 @@ bool WdgNotes::openNotesFile(const QString &path)
 {
     if (noteModel->rowCount() > 0 && !cleanNotes())
         return false;
-    loadNotesFrom(QFileInfo(path).absoluteFilePath());
+    takeNotesFrom(QFileInfo(path).absoluteFilePath());
     return true;
 }
 

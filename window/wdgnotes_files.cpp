@@ -108,6 +108,9 @@ NotesFile::SaveResult WdgNotes::writeNotes(const QString &path, bool showProgres
         notesFileName = target;
         if (keeper)
             keeper->saved(target);
+        // The editor's title names the file it saves to; a host may keep a title of its own.
+        if (standalone)
+            setTitleFromFile();
     }
     return result;
 }
@@ -135,11 +138,32 @@ bool WdgNotes::saveNotesReporting(const QString &path)
 
 bool WdgNotes::askAndSaveNotes()
 {
-    const QString fileName =
+    QString fileName =
         Dialogs::current().saveFileName(this, tr("Save Notes as..."), notesFileName, tr("Notes (*.nts)"));
     if (fileName.isEmpty())
         return false;
+    // A name typed without a suffix gets the one of the filter, or the file would not be listed
+    // as notes. The dialog asked before replacing the name as typed, not this one.
+    if (QFileInfo(fileName).suffix().isEmpty()) {
+        fileName += fileName.endsWith(QLatin1Char('.')) ? QStringLiteral("nts") : QStringLiteral(".nts");
+        if (QFileInfo::exists(fileName) && !NotesGuard::sameFile(fileName, notesFileName) &&
+            Dialogs::current().question(
+                this, tr("QUESTION"),
+                tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(fileName)),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return false;
+    }
     return saveNotesReporting(fileName);
+}
+
+void WdgNotes::saveCurrentNotes()
+{
+    if (viewOnly)
+        return;
+    if (notesFileName.isEmpty())
+        askAndSaveNotes();
+    else
+        saveNotesReporting(QString());
 }
 
 void WdgNotes::saveNotesAs()
@@ -153,20 +177,8 @@ void WdgNotes::setTitleFromFile()
     setWindowTitle(viewOnly ? tr("View Veritrace Notes %1").arg(baseName) : tr("Add Notes %1").arg(baseName));
 }
 
-void WdgNotes::loadNotes()
+NotesFile::ReadResult WdgNotes::readPages(const QString &source)
 {
-    if (notesFileName.isEmpty())
-        return;
-    if (!lockBeforeLoading()) {
-        setTitleFromFile();
-        return;
-    }
-    bool restored = false;
-    const QString source = offerRecovery(&restored);
-
-    // Loading replaces what the history refers to.
-    undoStack->clear();
-
     NotesFile::ReadOptions options;
     options.currentIndex = noteMapper->currentIndex();
     options.textItemCreated = [this](NotesTextItem *item) {
@@ -193,6 +205,35 @@ void WdgNotes::loadNotes()
                                    tr("The notes file\n%1\ncannot be opened: %2.")
                                        .arg(QDir::toNativeSeparators(source), result.message),
                                    QMessageBox::Ok);
+    return result;
+}
+
+void WdgNotes::warnDamaged(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn)
+{
+    QString text = tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
+                       .arg(QDir::toNativeSeparators(source));
+    if (!result.message.isEmpty())
+        text += QStringLiteral("\n") + result.message;
+    if (!keptIn.isEmpty())
+        text += tr("\nYour work will be kept beside it in\n%1").arg(QDir::toNativeSeparators(keptIn));
+    Dialogs::current().warning(this, tr("WARNING"), text, QMessageBox::Ok);
+}
+
+void WdgNotes::loadNotes()
+{
+    if (notesFileName.isEmpty())
+        return;
+    if (!lockBeforeLoading()) {
+        setTitleFromFile();
+        return;
+    }
+    bool restored = false;
+    const QString source = offerRecovery(&restored);
+
+    // Loading replaces what the history refers to.
+    undoStack->clear();
+
+    const NotesFile::ReadResult result = readPages(source);
     setTitleFromFile();
     if (keeper) {
         keeper->loaded(notesFileName, result.damaged && !restored);
@@ -201,22 +242,36 @@ void WdgNotes::loadNotes()
             keeper->markChanged();
     }
 
-    if (result.damaged) {
-        QString text = tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
-                           .arg(QDir::toNativeSeparators(source));
-        if (!result.message.isEmpty())
-            text += QStringLiteral("\n") + result.message;
-        // What the window writes when it closes must not replace what could not be read.
-        if (keeper && !restored)
-            text += tr("\nYour work will be kept beside it in\n%1")
-                        .arg(QDir::toNativeSeparators(NotesGuard::besideName(notesFileName)));
-        Dialogs::current().warning(this, tr("WARNING"), text, QMessageBox::Ok);
-    }
+    // What the window writes when it closes must not replace what could not be read.
+    if (result.damaged)
+        warnDamaged(source, result, keeper && !restored ? NotesGuard::besideName(notesFileName) : QString());
+}
+
+void WdgNotes::appendNotes(const QString &fileName)
+{
+    QSettings().setValue(NotesPathKey, QFileInfo(fileName).absolutePath());
+    // The file only lends its pages: the window keeps its own file (title, lock and save target)
+    // and the history of the pages it had. The new rows count as unsaved changes.
+    const NotesFile::ReadResult result = readPages(fileName);
+    if (result.damaged)
+        warnDamaged(fileName, result, QString());
+}
+
+void WdgNotes::takeNotesFrom(const QString &fileName)
+{
+    // Pages still shown after the save question were kept on purpose ("No"): the file's pages
+    // are added to them.
+    if (noteModel->rowCount() > 0)
+        appendNotes(fileName);
+    else
+        loadNotesFrom(fileName);
 }
 
 void WdgNotes::loadExistingNotes()
 {
-    if (noteModel->rowCount() > 0 && !cleanNotes())
+    // The viewer clears without asking, so it does so only once a file is chosen: a cancelled
+    // dialog changes nothing.
+    if (!viewOnly && noteModel->rowCount() > 0 && !cleanNotes())
         return;
 
     QString startDir = notesFileName;
@@ -230,7 +285,9 @@ void WdgNotes::loadExistingNotes()
     // A cancelled dialog keeps the current file: pages still shown belong to it and are saved there.
     if (fileName.isEmpty())
         return;
-    loadNotesFrom(fileName);
+    if (viewOnly)
+        cleanNotes();
+    takeNotesFrom(fileName);
 }
 
 void WdgNotes::loadNotesFrom(const QString &fileName)
@@ -294,7 +351,7 @@ void WdgNotes::toSaveImages()
             dir, pages,
             [this](int, const NotesRender::PageContent &page) {
                 notesView->setScene(page.scene);
-                return notesView->grab().toImage();
+                return grabPage().toImage();
             },
             progress.get());
         progress.reset();

@@ -74,14 +74,14 @@ void WdgNotes::setRubberBandSelection(QGraphicsView::DragMode mode)
 
 void WdgNotes::copyToClipBoard()
 {
-    const QPixmap frame = notesView->grab(rubberBandRect);
+    const QPixmap frame = grabPage(rubberBandRect);
     QGuiApplication::clipboard()->setImage(frame.toImage());
     rubberBandRect = QRect();
 }
 
 void WdgNotes::copyAllToClipBoard()
 {
-    QGuiApplication::clipboard()->setImage(notesView->grab().toImage());
+    QGuiApplication::clipboard()->setImage(grabPage().toImage());
 }
 
 bool WdgNotes::addClipboardPicture()

@@ -136,14 +136,22 @@ QString WdgNotes::offerRecovery(bool *restored)
 bool WdgNotes::confirmOverwriteChanged(const QString &target, bool *askedForOtherName)
 {
     *askedForOtherName = false;
-    if (!keeper || !NotesGuard::sameFile(target, keeper->notesPath()) || !keeper->changedOnDisk())
+    if (!keeper || !NotesGuard::sameFile(target, keeper->notesPath()))
+        return true;
+    // What could not be read of a damaged file is lost once it is written over.
+    QString reason;
+    if (keeper->loadedDamaged())
+        reason = tr("was damaged when it was opened; only part of it could be read");
+    else if (keeper->changedOnDisk())
+        reason = tr("was changed on disk since it was opened or saved here");
+    else
         return true;
     const QMessageBox::StandardButton answer = Dialogs::current().warning(
         this, tr("WARNING"),
-        tr("The notes file\n%1\nwas changed on disk since it was opened or saved here.\n"
+        tr("The notes file\n%1\n%2.\n"
            "Yes overwrites it with these notes. Save keeps it and saves these notes under "
            "another name. Cancel saves nothing.")
-            .arg(native(target)),
+            .arg(native(target), reason),
         QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Save) {
         *askedForOtherName = true;

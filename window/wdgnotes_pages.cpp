@@ -209,6 +209,7 @@ void WdgNotes::drawScene(int row)
         notesView->setScene(scene);
 
         if (scene) {
+            scene->setReadOnly(viewOnly);
             sceneConnections
                 << connect(scene, &NotesScene::itemMoved, this, &WdgNotes::itemMoved)
                 << connect(scene, &NotesScene::textInserted, this, &WdgNotes::textInserted)

@@ -6,17 +6,22 @@
 #include "scene/wdgaddcommand.h"
 #include "scene/wdgdeletecommand.h"
 #include "scene/wdgmovecommand.h"
+#include "scene/wdgpagecommand.h"
 #include "scene/wdgrotatecommand.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QLabel>
 #include <QComboBox>
+#include <QDataWidgetMapper>
 #include <QFontComboBox>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStandardItemModel>
 #include <QToolBar>
 #include <QUndoStack>
+
+#include <memory>
 
 void WdgNotes::createActions()
 {
@@ -43,6 +48,32 @@ void WdgNotes::createActions()
     redoAction->setObjectName(QStringLiteral("redoAction"));
     redoAction->setIcon(QIcon(QStringLiteral(":/Images/Images/Redo.png")));
     redoAction->setToolTip(tr("Redo"));
+
+    // One history serves all pages: a step is undone or redone on its page, shown first.
+    for (QAction *action : {undoAction, redoAction})
+        action->disconnect(undoStack);
+    connect(undoAction, &QAction::triggered, this, [this] {
+        showPageOfStep(undoStack->index() - 1);
+        undoStack->undo();
+    });
+    connect(redoAction, &QAction::triggered, this, [this] {
+        showPageOfStep(undoStack->index());
+        undoStack->redo();
+    });
+}
+
+void WdgNotes::showPageOfStep(int index)
+{
+    const auto *step = dynamic_cast<const WdgPageCommand *>(undoStack->command(index));
+    QGraphicsScene *scene = step ? step->pageScene() : nullptr;
+    if (!scene || scene == notesView->scene())
+        return;
+    for (int row = 0; row < noteModel->rowCount(); ++row) {
+        if (pageScene(row) == scene) {
+            noteMapper->setCurrentIndex(row); // the view keeps its zoom
+            return;
+        }
+    }
 }
 
 void WdgNotes::createToolActions()
@@ -86,7 +117,11 @@ void WdgNotes::createKeys()
     // Shortcuts of actions work only where an associated widget has the focus: the window.
     undoAction->setShortcut(QKeySequence::Undo);
     redoAction->setShortcut(QKeySequence::Redo);
-    for (QAction *action : {undoAction, redoAction}) {
+    auto *saveAction = new QAction(tr("Save"), this);
+    saveAction->setObjectName(QStringLiteral("saveAction"));
+    saveAction->setShortcut(QKeySequence::Save);
+    connect(saveAction, &QAction::triggered, this, &WdgNotes::saveCurrentNotes);
+    for (QAction *action : {undoAction, redoAction, saveAction}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
@@ -224,8 +259,17 @@ void WdgNotes::textInserted(QGraphicsTextItem *item)
     if (item) {
         item->setSelected(true);
         item->setFocus(Qt::OtherFocusReason);
-        if (auto *textItem = dynamic_cast<NotesTextItem *>(item))
+        if (auto *textItem = dynamic_cast<NotesTextItem *>(item)) {
             connect(textItem, &NotesTextItem::rotateText, this, &WdgNotes::rotateText, Qt::UniqueConnection);
+            // The text becomes one step once typing ends. The scene hears the focus loss first
+            // and removes a text left empty, which leaves no step.
+            auto typed = std::make_shared<QMetaObject::Connection>();
+            *typed = connect(textItem, &NotesTextItem::lostFocus, this, [this, typed](NotesTextItem *text) {
+                disconnect(*typed);
+                if (text->scene())
+                    undoStack->push(new WdgAddCommand(text));
+            });
+        }
     }
     // Text is typed right after placing it, so the tool never stays on "Add Text".
     selectMoveAction->setChecked(true);

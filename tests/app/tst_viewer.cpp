@@ -95,6 +95,8 @@ void TestViewer::commandLine_data()
                              << QString("quillmark: nowhere/board.nts: no such file") << false;
     QTest::newRow("edit missing") << QStringList{"quillmark", "--edit", "nowhere/board.nts"} << QString()
                                   << 1 << QString("no such file") << true;
+    QTest::newRow("edit a new file") << QStringList{"quillmark", "--edit", "new.nts"} << QString("new.nts")
+                                     << 0 << QString() << true;
     QTest::newRow("folder") << QStringList{"quillmark", "@dir"} << QString() << 1
                             << QString("not a notes file") << false;
     QTest::newRow("two files") << QStringList{"quillmark", "@", "@"} << QString() << 2
@@ -122,6 +124,8 @@ void TestViewer::commandLine()
     }
     if (file == "@")
         file = QFileInfo(existing).absoluteFilePath();
+    else if (!file.isEmpty()) // a new file in the working folder
+        file = QFileInfo(file).absoluteFilePath();
 
     const Viewer::CommandLine request = Viewer::readCommandLine(arguments);
     QCOMPARE(request.fileName, file);

@@ -71,6 +71,7 @@ private slots:
     void pdfOptions_data();
     void pdfOptions();
     void imagesMatchWindow();
+    void imagesOfEmptyNote();
     void refusedOutputs_data();
     void refusedOutputs();
 
@@ -217,6 +218,17 @@ void TestToolExports::imagesMatchWindow()
     QCOMPARE(sized.exitCode, 0);
     for (int n = 1; n <= 5; ++n)
         QCOMPARE(QImage(path(QStringLiteral("sized/image_%1.png").arg(n))).size(), QSize(320, 200));
+}
+
+void TestToolExports::imagesOfEmptyNote()
+{
+    ScriptedDialogs::Guard dialogs;
+    dialogs->answers.enqueue(QMessageBox::Yes);
+    dialogs->menuChoices.enqueue(QStringLiteral("Copy from Clipboard."));
+    const QString file = path(QStringLiteral("empty-note.nts"));
+    WdgNotes(file, 0).addNewNote(); // a note with a title and a date only, saved as the window goes
+    QCOMPARE(runTool({QStringLiteral("images"), file, path("out")}).exitCode, 0);
+    QCOMPARE(QDir(path("out")).entryList(QDir::Files), QStringList({"date_1.txt", "title_1.txt"}));
 }
 
 void TestToolExports::refusedOutputs_data()

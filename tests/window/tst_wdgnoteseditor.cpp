@@ -3,10 +3,12 @@
 
 #include "windowtesthelpers.h"
 
+#include "io/notesfile.h"
 #include "io/pagemodel.h"
 #include "scene/notesconstants.h"
 #include "window/noteskeeper.h"
 
+#include <QBuffer>
 #include <QDataWidgetMapper>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +80,10 @@ private slots:
     void zoomFollowsEveryPage();
     void pageLabel_data();
     void pageLabel();
+    void appendKeepsOwnFile();
+    void undoShowsItsPage();
+    void viewerChangesNothing();
+    void imagesShowPageOnly();
 
 private:
     // A notes file with `pages` pages, each with an opaque picture and one rectangle.
@@ -547,6 +553,65 @@ void TestWdgNotesEditor::pageLabel()
     }
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("pageLabel"))->text(), label);
     window->clearAllNotes();
+}
+
+void TestWdgNotesEditor::appendKeepsOwnFile()
+{
+    const QString other = makeNotesFile(QStringLiteral("other.nts"), 2);
+    auto window = openStandalone(QString());
+    addPicturePage(*window, **dialogs);
+    drawRectangle(*window);
+    (*dialogs)->answers.enqueue(QMessageBox::No); // the pages shown stay, the file's are added
+    (*dialogs)->fileNames << other << dir->filePath(QStringLiteral("mine")); // then Ctrl+S asks
+    click(*window, QStringLiteral("Load existing Notes"));
+    QVERIFY(window->isWindowModified() && !QFile::exists(NotesGuard::NotesLock::lockFileFor(other)));
+    key(*window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Add Notes mine[*]"));
+    window->clearAllNotes();
+    QCOMPARE(WdgNotes(other, 1).model()->rowCount(), 2); // never written
+    QCOMPARE(WdgNotes(dir->filePath(QStringLiteral("mine.nts")), 1).model()->rowCount(), 3);
+}
+
+void TestWdgNotesEditor::undoShowsItsPage()
+{
+    auto window = openStandalone(makeNotesFile(QStringLiteral("two.nts"), 2));
+    QGraphicsScene *first = window->view()->scene();
+    clickAction(*window, "addTextAction");
+    clickAt(window->view(), visiblePoint(window->view(), 0.3, 0.3));
+    window->view()->setFocus();
+    QTest::keyClicks(window->view(), QStringLiteral("via")); // leaving the page ends the text: one step
+    QList<int> shown; // items on the first page after each step, when it is the page shown
+    for (const char *step : {"undoAction", "redoAction"}) {
+        click(*window, QStringLiteral("Next"));
+        window->view()->setFocus();
+        QTest::keySequence(window->view(), action(*window, step)->shortcut());
+        shown << (window->view()->scene() == first ? int(first->items().size()) : -1);
+    }
+    QCOMPARE(shown, QList<int>({2, 3})); // its picture and rectangle, then the text again
+}
+
+void TestWdgNotesEditor::viewerChangesNothing()
+{
+    auto window = openStandalone(makeNotesFile(QStringLiteral("view.nts"), 2), 1);
+    QBuffer before, after;
+    QVERIFY(before.open(QIODevice::WriteOnly) && after.open(QIODevice::WriteOnly));
+    NotesFile::writeNotes(&before, *window->model());
+    drag(window->view(), visiblePoint(window->view(), 0.3, 0.3), visiblePoint(window->view(), 0.6, 0.5));
+    (*dialogs)->fileNames.enqueue(QString());
+    click(*window, QStringLiteral("Load existing Notes")); // and cancel
+    click(*window, QStringLiteral("Next"));
+    NotesFile::writeNotes(&after, *window->model());
+    QCOMPARE(after.data(), before.data());
+}
+
+void TestWdgNotesEditor::imagesShowPageOnly()
+{
+    auto window = openStandalone(makeNotesFile(QStringLiteral("one.nts"), 1), 1);
+    (*dialogs)->fileNames.enqueue(dir->path());
+    click(*window, QStringLiteral("Save Images"));
+    const QPoint strip = window->findChild<QWidget *>(QStringLiteral("statusRow"))->geometry().center();
+    QCOMPARE(QColor(QImage(dir->filePath(QStringLiteral("image_1.png"))).pixel(strip)),
+             QColor(QColor::fromHsv(0, 200, 160).rgb())); // the page's picture, not the zoom strip
 }
 
 QTEST_MAIN(TestWdgNotesEditor)

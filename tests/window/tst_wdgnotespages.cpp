@@ -474,6 +474,8 @@ void TestWdgNotesPages::undoStackClearedWhenPagesGo()
         (*dialogs)->fileNames.enqueue(other);
         click(*window, "Load existing Notes");
         QCOMPARE(window->model()->rowCount(), 3);
+        QCOMPARE(window->undoHistory()->count(), 1); // no page went: the history stays
+        return;
     }
 
     QCOMPARE(window->undoHistory()->count(), 0);

@@ -13,10 +13,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QPageLayout>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QIODevice>
 #include <QJsonDocument>
+#include <QPageLayout>
 
 #include <memory>
 
@@ -427,7 +428,13 @@ int NotesTool::exportImages(const QString &fileName, const QString &dirName, con
         complain(QStringLiteral("%1: the directory cannot be made").arg(QDir::toNativeSeparators(dirName)));
         return Failure;
     }
-    const QList<NotesRender::PageContent> pages = NotesRender::allPages(notes.model());
+    QList<NotesRender::PageContent> pages = NotesRender::allPages(notes.model());
+    // A note without a picture or a drawing has nothing to show: like a page without a scene, it
+    // gets its text files and no picture.
+    for (NotesRender::PageContent &page : pages) {
+        if (page.scene && page.scene->items().isEmpty())
+            page.scene = nullptr;
+    }
     std::unique_ptr<Progress> progress;
     if (errIsTerminal)
         progress = std::make_unique<TerminalProgress>(err, QStringLiteral("images"), int(pages.size()));

@@ -1,4 +1,5 @@
 #include "app/viewer.h"
+#include "io/targetfile.h"
 #include "window/wdgnotes.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    TargetFile::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     Viewer::setApplicationIdentity();
 

@@ -1,5 +1,6 @@
 #include "app/viewer.h"
 
+#include "io/filecheck.h"
 #include "resources/appicon.h"
 #include "scene/dialogs.h"
 #include "window/appversion.h"
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -91,9 +93,13 @@ void answerCreateImage(WdgNotes *window)
         if (file.isEmpty())
             return;
         QSettings().setValue(QStringLiteral("imagepath"), QFileInfo(file).absolutePath());
-        // The reader's allocation limit keeps a hostile header from asking for gigabytes.
-        QImageReader reader(file);
-        image = reader.read();
+        // Only a regular file: a FIFO would block the window, a device never end. The reader's
+        // allocation limit keeps a hostile header from asking for gigabytes.
+        QFile input;
+        if (FileCheck::openRegular(input, file)) {
+            QImageReader reader(&input);
+            image = reader.read();
+        }
         if (image.isNull()) {
             Dialogs::current().warning(window, QObject::tr("WARNING"),
                                        QObject::tr("Cannot read the picture %1").arg(file), QMessageBox::Ok);

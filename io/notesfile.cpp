@@ -1,5 +1,8 @@
 #include "notesfile.h"
 
+#include "io/filecheck.h"
+#include "io/targetfile.h"
+
 #include "io/dsvlayer.h"
 #include "io/fontstream.h"
 #include "io/notesguard.h"
@@ -25,7 +28,6 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QtEndian>
@@ -1019,15 +1021,15 @@ SaveResult saveNotesFile(const QString &path, const QStandardItemModel &model, q
         result.errorString = QCoreApplication::translate("WdgNotes", "No file name given.");
         return result;
     }
-    // Saving replaces the target with a new file: a FIFO or a device would silently become one.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile()) {
-        result.errorString = QCoreApplication::translate("WdgNotes", "It is not a regular file.");
+    // Saving replaces the target with a new file: a FIFO or a device would silently become one,
+    // and a link is written through only to a notes file.
+    const FileCheck::Target target = FileCheck::examine(path, FileCheck::Kind::Notes);
+    if (target.state != FileCheck::Target::State::Write) {
+        result.errorString = QCoreApplication::translate("WdgNotes", "It %1.").arg(target.reason);
         return result;
     }
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: the old file must survive a failed save.
-    file.setDirectWriteFallback(false);
+    // Never written in place: the old file must survive a failed save.
+    TargetFile file(target.path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.errorString = file.errorString();
         return result;
@@ -1077,9 +1079,16 @@ ReadResult loadNotesFile(const QString &path, QStandardItemModel &model, const S
 {
     if (path.isEmpty())
         return ReadResult();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult();
+    // A FIFO would block the open and a device never end: only regular files are read.
+    QFile file;
+    QString why;
+    if (!FileCheck::openRegular(file, path, &why)) {
+        ReadResult refused;
+        // Said only of what is there and is no file; a missing one is a new file to the editor.
+        if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
+            refused.message = why;
+        return refused;
+    }
     // The reader peeks and seeks at every picture chunk, a system call each on a plain file: the
     // file is read in one piece first (its pictures stay in memory as their bytes anyway), and
     // read from memory without the device's own buffer, which would copy it once more.

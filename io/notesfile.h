@@ -70,7 +70,8 @@ struct ReadResult
     bool damaged = false;      // the read stopped at a stream error or an impossible count
     qint64 damageOffset = -1;  // byte offset at which reading stopped, -1 when not damaged
     QString message;           // when damaged: one sentence saying why and where reading stopped, fit
-                               // to follow the caller's own "damaged, N pages read" text; else empty
+                               // to follow the caller's own "damaged, N pages read" text; when not
+                               // opened because it is no regular file: why; else empty
 };
 
 struct SaveResult
@@ -89,8 +90,9 @@ void writeNotes(QDataStream &out, const QStandardItemModel &model, qint32 major 
 bool writeNotes(QIODevice *device, const QStandardItemModel &model, qint32 major = FormatMajor,
                 qint32 minor = FormatMinor, const WriteProgress &progress = {});
 
-// Atomic save (QSaveFile): the file at path is replaced only once the new one is complete, so a
-// failed save leaves the previous file untouched. An empty path fails.
+// Atomic save (TargetFile): the file at path is replaced only once the new one is complete, so a
+// failed save leaves the previous file untouched. An empty path fails, and so does a path that is
+// not a regular file or a link to anything but a notes file (FileCheck::examine).
 SaveResult saveNotesFile(const QString &path, const QStandardItemModel &model, qint32 major = FormatMajor,
                          qint32 minor = FormatMinor, const WriteProgress &progress = {});
 
@@ -102,7 +104,8 @@ ReadResult readNotes(QIODevice *device, QStandardItemModel &model, const SceneFa
                      const ReadOptions &options = {});
 
 // Opens path and reads it with readNotes. A file that does not exist or cannot be opened gives
-// opened == false and changes nothing.
+// opened == false and changes nothing; one that is there but no regular file (a FIFO, a device,
+// a link to one) is not opened at all, and message then says so.
 ReadResult loadNotesFile(const QString &path, QStandardItemModel &model, const SceneFactory &createScene,
                          const ReadOptions &options = {});
 

@@ -1,12 +1,13 @@
 #include "io/notesguard.h"
 
+#include "io/targetfile.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -76,7 +77,10 @@ QString besideName(const QString &path)
     const QString stem = info.dir().filePath(info.completeBaseName());
     QString candidate = QStringLiteral("%1.recovered.%2").arg(stem, suffix);
     // Bounded: a folder full of earlier copies still gets a name, never an endless search.
-    for (int n = 2; QFileInfo::exists(candidate) && n < 10000; ++n)
+    const auto taken = [](const QString &name) {
+        return QFileInfo::exists(name) || QFileInfo(name).isSymLink();
+    };
+    for (int n = 2; taken(candidate) && n < 10000; ++n)
         candidate = QStringLiteral("%1.recovered-%2.%3").arg(stem).arg(n).arg(suffix);
     return candidate;
 }
@@ -105,7 +109,7 @@ QString untitledRecoveryFile(quint64 serial)
 namespace {
 
 // Commits when the file holds the written bytes (flushed: whether the device's buffer reached it).
-bool commitWritten(QSaveFile &file, bool flushed, qint64 written, QString *error)
+bool commitWritten(TargetFile &file, bool flushed, qint64 written, QString *error)
 {
     if (!flushed || file.size() != written) {
         if (error) {
@@ -128,13 +132,13 @@ bool commitWritten(QSaveFile &file, bool flushed, qint64 written, QString *error
 
 } // namespace
 
-bool commitComplete(QSaveFile &file, QString *error)
+bool commitComplete(TargetFile &file, QString *error)
 {
     const bool flushed = file.flush();
     return commitWritten(file, flushed, file.pos(), error);
 }
 
-bool writeWhole(QSaveFile &file, const QList<QByteArray> &pieces, QString *error)
+bool writeWhole(TargetFile &file, const QList<QByteArray> &pieces, QString *error)
 {
 #ifdef Q_OS_UNIX
     // Many pieces (a picture each, and what lies between) cost a system call each through the
@@ -191,7 +195,7 @@ bool writeWhole(QSaveFile &file, const QList<QByteArray> &pieces, QString *error
     return commitComplete(file, error);
 }
 
-bool writeWhole(QSaveFile &file, const QByteArray &bytes, QString *error)
+bool writeWhole(TargetFile &file, const QByteArray &bytes, QString *error)
 {
     return writeWhole(file, QList<QByteArray>{bytes}, error);
 }
@@ -199,8 +203,7 @@ bool writeWhole(QSaveFile &file, const QByteArray &bytes, QString *error)
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
+    TargetFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

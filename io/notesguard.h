@@ -12,8 +12,7 @@
 #include <memory>
 
 class QLockFile;
-
-class QSaveFile;
+class TargetFile;
 
 namespace NotesGuard {
 
@@ -40,7 +39,8 @@ bool sameFile(const QString &a, const QString &b);
 // "changed by someone else": writing it again loses nothing.
 bool changedOnDisk(const QString &path, const FileStamp &known);
 
-// A name beside `path` that is free: NAME.recovered.nts, then NAME.recovered-2.nts and so on.
+// A name beside `path` that is free: NAME.recovered.nts, then NAME.recovered-2.nts and so on. A
+// name taken by a link (also one to nothing) is not free: the copy is never written through it.
 QString besideName(const QString &path);
 
 // The folder of recovery copies, under the user's application data folder.
@@ -57,15 +57,16 @@ QString untitledRecoveryFile(quint64 serial);
 // that stopped part-way (disk full, file size limit) as a success as long as some bytes were
 // written, and commit() would then replace the previous file with a truncated one. On failure the
 // save is cancelled, the previous file kept, and *error says why.
-bool commitComplete(QSaveFile &file, QString *error = nullptr);
+bool commitComplete(TargetFile &file, QString *error = nullptr);
 
 // Writes bytes to an open save file and commits it with commitComplete; on failure the save is
 // cancelled and *error says why.
-bool writeWhole(QSaveFile &file, const QByteArray &bytes, QString *error = nullptr);
+bool writeWhole(TargetFile &file, const QByteArray &bytes, QString *error = nullptr);
 // The same for bytes given as pieces, written one after the other.
-bool writeWhole(QSaveFile &file, const QList<QByteArray> &pieces, QString *error = nullptr);
+bool writeWhole(TargetFile &file, const QList<QByteArray> &pieces, QString *error = nullptr);
 
-// Writes bytes to path atomically; false (and the reason in *error) when it could not.
+// Writes bytes to path atomically; false (and the reason in *error) when it could not. A link at
+// path is replaced, never written through.
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Moves a file, also across file systems; false when the source stays where it was.

@@ -1,15 +1,18 @@
 #include "io/notesrender.h"
 
 #include "io/clock.h"
+#include "io/filecheck.h"
 #include "io/notesguard.h"
 #include "scene/notestextdocument.h"
 #include "io/pagemodel.h"
 #include "io/pdfpictures.h"
+#include "io/targetfile.h"
 #include "scene/dialogs.h"
 #include "scene/notespictureitem.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -18,7 +21,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -248,7 +250,12 @@ PdfResult writePdf(const QString &fileName, const QPageLayout &layout, int resol
                    const QList<PageContent> &pages, const PdfOptions &options, Progress *progress)
 {
     PdfResult result;
-    QSaveFile file(fileName);
+    const FileCheck::Target target = FileCheck::examine(fileName, FileCheck::Kind::Pdf);
+    if (target.state != FileCheck::Target::State::Write) {
+        result.errorString = QCoreApplication::translate("WdgNotes", "It %1.").arg(target.reason);
+        return result;
+    }
+    TargetFile file(target.path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.errorString = file.errorString();
         return result;
@@ -333,18 +340,41 @@ QByteArray commentHtmlBytes(const QString &html)
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+// The files of an image set are ours by name alone: a link found at one is left as it is.
+bool openSetFile(TargetFile &file, QString *error)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && NotesGuard::writeWhole(file, bytes);
+    if (QFileInfo(file.finalName()).isSymLink()) {
+        *error = QCoreApplication::translate("WdgNotes", "%1 is a link; it is not written through")
+                     .arg(QDir::toNativeSeparators(file.finalName()));
+        return false;
+    }
+    if (file.open(QIODevice::WriteOnly))
+        return true;
+    *error = file.errorString();
+    return false;
 }
 
-bool writeImage(const QString &path, const QImage &image)
+bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    if (image.isNull())
+    TargetFile file(path);
+    return openSetFile(file, error) && NotesGuard::writeWhole(file, bytes, error);
+}
+
+bool writeImage(const QString &path, const QImage &image, QString *error)
+{
+    if (image.isNull()) {
+        *error = QCoreApplication::translate("WdgNotes", "The page could not be drawn.");
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && NotesGuard::commitComplete(file);
+    }
+    // Encoded in memory: the image library reports a failed write only as a line of its own on
+    // standard error, without the reason.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        *error = QCoreApplication::translate("WdgNotes", "The page could not be encoded.");
+        return false;
+    }
+    return writeFile(path, png, error);
 }
 
 } // namespace
@@ -356,12 +386,14 @@ ImageSetResult writeImageSet(const QString &dir, const QList<PageContent> &pages
     QStringList created;
     auto put = [&](const QString &path, const auto &write) {
         const bool existed = QFileInfo::exists(path);
-        if (write(path)) {
+        QString error;
+        if (write(path, &error)) {
             result.written.append(path);
             if (!existed)
                 created.append(path);
         } else {
-            ++result.failed;
+            if (result.failed++ == 0)
+                result.errorString = error;
         }
     };
 
@@ -371,17 +403,21 @@ ImageSetResult writeImageSet(const QString &dir, const QList<PageContent> &pages
         if (page.scene) {
             const QImage image = imager ? imager(index, page) : renderPageImage(page.scene);
             put(QStringLiteral("%1/image_%2.png").arg(dir, number),
-                [&](const QString &path) { return writeImage(path, image); });
+                [&](const QString &path, QString *error) { return writeImage(path, image, error); });
         }
         if (!page.title.isEmpty())
-            put(QStringLiteral("%1/title_%2.txt").arg(dir, number),
-                [&](const QString &path) { return writeFile(path, latin1Text(page.title)); });
+            put(QStringLiteral("%1/title_%2.txt").arg(dir, number), [&](const QString &path, QString *error) {
+                return writeFile(path, latin1Text(page.title), error);
+            });
         if (!page.date.isEmpty())
-            put(QStringLiteral("%1/date_%2.txt").arg(dir, number),
-                [&](const QString &path) { return writeFile(path, latin1Text(page.date)); });
+            put(QStringLiteral("%1/date_%2.txt").arg(dir, number), [&](const QString &path, QString *error) {
+                return writeFile(path, latin1Text(page.date), error);
+            });
         if (!page.comment.isEmpty())
             put(QStringLiteral("%1/comment_%2.html").arg(dir, number),
-                [&](const QString &path) { return writeFile(path, commentHtmlBytes(page.comment)); });
+                [&](const QString &path, QString *error) {
+                    return writeFile(path, commentHtmlBytes(page.comment), error);
+                });
         if (progress && !progress->advance(index + 1)) {
             for (const QString &path : std::as_const(created))
                 QFile::remove(path);

@@ -65,7 +65,9 @@ struct PdfResult
 
 // Writes the pages as a PDF file of the given layout and resolution (dots per inch). The file is
 // replaced only once the document is complete; a cancelled or failed export leaves whatever was
-// there before. The creation date is the clock's (so it is reproducible under a fixed clock).
+// there before. A link is written through only to a PDF document (FileCheck::examine): the
+// caller that asked the user passes the file it points to. The creation date is the clock's (so it is
+// reproducible under a fixed clock).
 PdfResult writePdf(const QString &fileName, const QPageLayout &layout, int resolution,
                    const QList<PageContent> &pages, const PdfOptions &options, Progress *progress = nullptr);
 
@@ -86,11 +88,13 @@ struct ImageSetResult
     Outcome outcome = Outcome::Written;
     int failed = 0;      // files that could not be written
     QStringList written; // paths written, in order
+    QString errorString; // why the first of the failed files could not be written
 };
 
 // Writes the image set of the pages into dir: image_N.png for a page with a scene, title_N.txt,
 // date_N.txt and comment_N.html for the texts that are not empty (N = index + 1). Each file
 // appears complete or not at all; one that cannot be written is counted and the export goes on.
+// A name taken by a link is never written, through the link or over it.
 // On cancel, files this export created are removed again (a file it replaced stays replaced).
 ImageSetResult writeImageSet(const QString &dir, const QList<PageContent> &pages, const PageImager &imager,
                              Progress *progress = nullptr);

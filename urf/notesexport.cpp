@@ -150,7 +150,7 @@ ZukenUrfFile buildUrfFile(QStandardItemModel *model, const QString &fileName,
 }
 
 Outcome exportNotes(QStandardItemModel *model, const QString &fileName, const ZukenUrfAppVersion &version,
-                    Progress *progress)
+                    Progress *progress, ZukenUrfFile::SaveReport *report)
 {
     ZukenUrfFile file = emptyNotesFile(fileName, version);
     if (!addResults(file, model, progress))
@@ -158,7 +158,7 @@ Outcome exportNotes(QStandardItemModel *model, const QString &fileName, const Zu
     // The last step is the write (with the merge of an existing file); it is not interrupted.
     if (progress && !progress->advance(model ? model->rowCount() : 0))
         return Outcome::Cancelled;
-    const bool written = file.save(true);
+    const bool written = file.save(true, report);
     if (progress)
         progress->advance(model ? model->rowCount() + 1 : 1);
     return written ? Outcome::Written : Outcome::Failed;

@@ -69,8 +69,11 @@ bool exportNotes(QStandardItemModel *model, const QString &fileName,
 enum class Outcome { Written, Cancelled, Failed };
 
 // exportNotes with progress: one step per page while the results are gathered, one for the
-// write. Cancelled before the write, nothing is written (and the model is unchanged).
+// write. Cancelled before the write, nothing is written (and the model is unchanged). report (may
+// be null) says why a write failed and which verdicts of an existing file did not come over.
+// fileName is replaced as it stands, a link included: the caller examines it first
+// (FileCheck::examine with Kind::Result) and asks or refuses.
 Outcome exportNotes(QStandardItemModel *model, const QString &fileName, const ZukenUrfAppVersion &version,
-                    Progress *progress);
+                    Progress *progress, ZukenUrfFile::SaveReport *report = nullptr);
 
 } // namespace NotesExport

@@ -1,35 +1,46 @@
 #include "urf/zukenurffile.h"
 
 #include "io/clock.h"
+#include "io/filecheck.h"
 #include "io/notesguard.h"
+#include "io/targetfile.h"
 #include "urf/urftext.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 
-bool ZukenUrfFile::save(bool merge)
+bool ZukenUrfFile::save(bool merge, SaveReport *report)
 {
     if (fileName.isEmpty())
         return false;
-    if (merge)
-        mergeExisting();
-
-    QSaveFile file(fileName);
-    // Where no temporary file can be made next to the target (a read-only folder holding a
-    // writable file), write in place as a plain file would.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    SaveReport local;
+    SaveReport &said = report ? *report : local;
+    const QFileInfo existing(fileName);
+    if (existing.exists() && !existing.isFile()) {
+        said.errorString = QCoreApplication::translate("WdgNotes", "It is not a regular file.");
         return false;
+    }
+    if (merge && !mergeExisting(&said))
+        return false;
+
+    TargetFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        said.errorString = file.errorString();
+        return false;
+    }
     QTextStream out(&file);
     write(out);
     out.flush();
     if (out.status() != QTextStream::Ok) {
+        said.errorString = file.errorString();
         file.cancelWriting();
         return false;
     }
-    return NotesGuard::commitComplete(file);
+    return NotesGuard::commitComplete(file, &said.errorString);
 }
 
 void ZukenUrfFile::write(QTextStream &out)
@@ -50,19 +61,38 @@ void ZukenUrfFile::write(QTextStream &out)
         group.write(out, version);
 }
 
-void ZukenUrfFile::mergeExisting()
+bool ZukenUrfFile::mergeExisting(SaveReport *report)
 {
-    if (fileName.isEmpty())
-        return;
-    QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return true;
+    QFile file;
+    QString why;
+    if (!FileCheck::openRegular(file, fileName, &why)) {
+        if (QFileInfo(fileName).isFile())
+            return true; // unreadable: nothing to carry over
+        if (report)
+            report->errorString = QCoreApplication::translate("WdgNotes", "It is %1.").arg(why);
+        return false;
+    }
+    // A reader reads whole lines: a file of a gigabyte without a line end would be held at once.
+    if (file.size() > MaxMergedFileSize) {
+        if (report) {
+            report->errorString = QCoreApplication::translate(
+                                      "WdgNotes", "It is larger than %1 MB: too large to be read for its "
+                                                  "verdicts, and so not replaced.")
+                                      .arg(MaxMergedFileSize / (1024 * 1024));
+        }
+        return false;
+    }
     ZukenUrfFile existing;
     existing.formatVersion = Urf::UrfFormatVersion;
     existing.appVersion = ZukenUrfAppVersion{1, 0, 0};
     existing.readFile(&file);
     file.close();
-    mergeFrom(existing);
+    const QStringList lost = mergeFrom(existing);
+    if (report)
+        report->lostVerdicts = lost;
+    return true;
 }
 
 namespace {
@@ -92,6 +122,7 @@ public:
                     const auto it = verdicts.constFind(result.params);
                     if (it == verdicts.cend())
                         continue;
+                    taken[&read].insert(result.params);
                     const ZukenUrfResult &from = **it;
                     result.type = from.type;
                     result.resultText = from.resultText;
@@ -99,6 +130,20 @@ public:
                 }
             }
         }
+    }
+
+    // Read results with a verdict other than E whose params no fresh result looked up.
+    void collectLost(const ZukenUrfGroup &read, QStringList &lost) const
+    {
+        const QSet<QStringList> found = taken.value(&read);
+        for (const ZukenUrfCase &c : read.cases) {
+            for (const ZukenUrfResult &result : c.results) {
+                if (result.type != ResultType::E && !found.contains(result.params))
+                    lost.append(result.resultText.isEmpty() ? result.params.value(0) : result.resultText);
+            }
+        }
+        for (const ZukenUrfGroup &sub : read.subgroups)
+            collectLost(sub, lost);
     }
 
 private:
@@ -134,17 +179,22 @@ private:
 
     QHash<const ZukenUrfGroup *, QHash<QString, QList<qsizetype>>> names;
     QHash<const ZukenUrfGroup *, QHash<QStringList, const ZukenUrfResult *>> verdicts;
+    QHash<const ZukenUrfGroup *, QSet<QStringList>> taken;
 };
 
 } // namespace
 
-void ZukenUrfFile::mergeFrom(const ZukenUrfFile &existing)
+QStringList ZukenUrfFile::mergeFrom(const ZukenUrfFile &existing)
 {
     Merger merger;
     for (ZukenUrfGroup &fresh : groups) {
         for (const ZukenUrfGroup &read : existing.groups)
             merger.mergeGroup(fresh, read);
     }
+    QStringList lost;
+    for (const ZukenUrfGroup &read : existing.groups)
+        merger.collectLost(read, lost);
+    return lost;
 }
 
 void ZukenUrfFile::readFile(QIODevice *device)

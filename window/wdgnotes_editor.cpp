@@ -3,6 +3,7 @@
 
 #include "window/wdgnotes.h"
 
+#include "io/filecheck.h"
 #include "io/pagemodel.h"
 #include "scene/dialogs.h"
 #include "window/noteskeeper.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -351,8 +353,14 @@ QStringList WdgNotes::addImagePages(const QStringList &files)
     QStringList unread;
     int firstRow = -1;
     for (const QString &file : files) {
+        // Only a regular file: a dropped FIFO would block the window, a device never end.
+        QFile input;
+        if (!FileCheck::openRegular(input, file)) {
+            unread << file;
+            continue;
+        }
         // The reader's allocation limit keeps a hostile header from asking for gigabytes.
-        QImageReader reader(file);
+        QImageReader reader(&input);
         reader.setAutoTransform(true);
         const QImage image = reader.read();
         if (image.isNull()) {

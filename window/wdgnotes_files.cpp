@@ -2,6 +2,7 @@
 
 #include "window/wdgnotes.h"
 
+#include "io/filecheck.h"
 #include "io/notesfile.h"
 #include "io/notesguard.h"
 #include "io/notesrender.h"
@@ -31,6 +32,37 @@ namespace {
 
 const QString NotesPathKey = QStringLiteral("notespath");
 
+// How many titles a warning names before it says "and N more".
+constexpr int NamedVerdicts = 5;
+
+// The file to write for the chosen name: the name, or the file a link points to. A file of
+// another kind is replaced only when the user says so; what must never be written is refused.
+// Empty when nothing is to be written.
+QString confirmedTarget(QWidget *parent, const QString &name, FileCheck::Kind kind)
+{
+    const FileCheck::Target target = FileCheck::examine(name, kind);
+    const QString shown = QDir::toNativeSeparators(name);
+    switch (target.state) {
+    case FileCheck::Target::State::Write:
+        return target.path;
+    case FileCheck::Target::State::Ask:
+        if (Dialogs::current().question(parent, WdgNotes::tr("QUESTION"),
+                                        WdgNotes::tr("%1\n%2.\nReplace %3 with %4?")
+                                            .arg(shown, target.reason, QDir::toNativeSeparators(target.path),
+                                                 FileCheck::kindName(kind)),
+                                        QMessageBox::Yes | QMessageBox::No,
+                                        QMessageBox::No) == QMessageBox::Yes)
+            return target.path;
+        return QString();
+    case FileCheck::Target::State::Refuse:
+        Dialogs::current().warning(parent, WdgNotes::tr("WARNING"),
+                                   WdgNotes::tr("%1\n%2.\nNothing was written.").arg(shown, target.reason),
+                                   QMessageBox::Ok);
+        return QString();
+    }
+    return QString();
+}
+
 } // namespace
 
 void WdgNotes::submitPendingEdits()
@@ -48,6 +80,14 @@ NotesFile::SaveResult WdgNotes::writeNotes(const QString &path, bool showProgres
     submitPendingEdits();
     if (keeper && keeper->lock(target) == NotesGuard::NotesLock::State::HeldByOther)
         return {false, tr("It is being edited by %1.").arg(keeper->lockOwner())};
+    // A link to something else than a notes file is written through only when the user says so.
+    QString written = target;
+    const FileCheck::Target examined = FileCheck::examine(target, FileCheck::Kind::Notes);
+    if (examined.state == FileCheck::Target::State::Ask) {
+        written = confirmedTarget(this, target, FileCheck::Kind::Notes);
+        if (written.isEmpty())
+            return {false, tr("It %1.").arg(examined.reason)};
+    }
     // A save the user waits for shows how far it is; it is not cancelled half-way (the previous
     // file would stay, but so would the question of what was saved).
     std::unique_ptr<Progress> progress;
@@ -55,12 +95,12 @@ NotesFile::SaveResult WdgNotes::writeNotes(const QString &path, bool showProgres
         progress = Dialogs::current().progress(
             {this, tr("Save Notes"), tr("Saving the notes..."), noteModel->rowCount(), false});
     }
-    NotesFile::WriteProgress written;
+    NotesFile::WriteProgress advanced;
     if (progress)
-        written = [&progress](int done, int) { progress->advance(done); };
+        advanced = [&progress](int done, int) { progress->advance(done); };
     // The file is replaced only once the new one is complete.
     const NotesFile::SaveResult result =
-        NotesFile::saveNotesFile(target, *noteModel, fileVersionMajor, fileVersionMinor, written);
+        NotesFile::saveNotesFile(written, *noteModel, fileVersionMajor, fileVersionMinor, advanced);
     progress.reset();
     // The target moves only with a complete write: after a failed "Save as" the window keeps
     // saving where its pages are known to be.
@@ -160,6 +200,11 @@ NotesFile::ReadResult WdgNotes::readPages(const QString &source)
     updatePageLabel();
     if (result.opened)
         noteMapper->toFirst();
+    else if (!result.message.isEmpty())
+        Dialogs::current().warning(this, tr("WARNING"),
+                                   tr("The notes file\n%1\ncannot be opened: %2.")
+                                       .arg(QDir::toNativeSeparators(source), result.message),
+                                   QMessageBox::Ok);
     return result;
 }
 
@@ -259,17 +304,34 @@ void WdgNotes::onSaveUrf()
                                                              NotesExport::dialogFilter());
     if (fileName.isEmpty())
         return;
+    // Only a result file is merged and replaced without a question.
+    const QString target = confirmedTarget(this, fileName, FileCheck::Kind::Result);
+    if (target.isEmpty())
+        return;
     submitPendingEdits();
     std::unique_ptr<Progress> progress = Dialogs::current().progress(
         {this, tr("Save URF-Data"), tr("Writing the review result..."), noteModel->rowCount() + 1, true});
-    const NotesExport::Outcome outcome = NotesExport::exportNotes(
-        noteModel, fileName, {AppVersion::Major, AppVersion::Minor, AppVersion::Patch}, progress.get());
+    ZukenUrfFile::SaveReport report;
+    const NotesExport::Outcome outcome =
+        NotesExport::exportNotes(noteModel, target, {AppVersion::Major, AppVersion::Minor, AppVersion::Patch},
+                                 progress.get(), &report);
     progress.reset();
     // The user asked for this file; a write that did not happen is worth a word.
     if (outcome == NotesExport::Outcome::Failed) {
+        Dialogs::current().warning(this, tr("WARNING"),
+                                   tr("The review result could not be written to\n%1\n%2")
+                                       .arg(QDir::toNativeSeparators(fileName), report.errorString),
+                                   QMessageBox::Ok);
+    } else if (outcome == NotesExport::Outcome::Written && !report.lostVerdicts.isEmpty()) {
+        QStringList named = report.lostVerdicts.mid(0, NamedVerdicts);
+        if (report.lostVerdicts.size() > NamedVerdicts)
+            named << tr("and %n more", nullptr, int(report.lostVerdicts.size()) - NamedVerdicts);
         Dialogs::current().warning(
             this, tr("WARNING"),
-            tr("The review result could not be written to\n%1").arg(QDir::toNativeSeparators(fileName)),
+            tr("%n verdict(s) of the existing\n%1\ncould not be carried over: no page has their title and "
+               "position now, or they read back differently:\n%2",
+               nullptr, int(report.lostVerdicts.size()))
+                .arg(QDir::toNativeSeparators(fileName), named.join(QLatin1Char('\n'))),
             QMessageBox::Ok);
     }
 }
@@ -312,6 +374,9 @@ void WdgNotes::onExportToPdf()
         tr("PDF (*.pdf)"));
     if (fileName.isEmpty())
         return;
+    const QString target = confirmedTarget(this, fileName, FileCheck::Kind::Pdf);
+    if (target.isEmpty())
+        return;
 
     QPrinter printer(QPrinter::HighResolution);
     if (!Dialogs::current().pageSetup(&printer, this))
@@ -341,8 +406,8 @@ void WdgNotes::onExportToPdf()
     };
     std::unique_ptr<Progress> progress = Dialogs::current().progress(
         {this, tr("Export to PDF"), tr("Writing the note pages..."), int(pages.size()), true});
-    const NotesRender::PdfResult result =
-        NotesRender::writePdf(fileName, printer.pageLayout(), printer.resolution(), pages, options, progress.get());
+    const NotesRender::PdfResult result = NotesRender::writePdf(
+        target, printer.pageLayout(), printer.resolution(), pages, options, progress.get());
     progress.reset();
     // The current page is shown again.
     notesView->setScene(shown);

@@ -3,6 +3,7 @@
 
 #include "app/viewer.h"
 #include "examples/host/demohost.h"
+#include "io/targetfile.h"
 #include "window/wdgnotes.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    TargetFile::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     Viewer::setApplicationIdentity();
     QCommandLineParser parser;

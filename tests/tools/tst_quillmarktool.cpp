@@ -113,6 +113,8 @@ private slots:
     void helpAndVersion_data();
     void helpAndVersion();
     void runsWithoutDisplay();
+    void targetsAndInputs_data();
+    void targetsAndInputs();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -510,4 +512,97 @@ void TestQuillmarkTool::runsWithoutDisplay()
 }
 
 QTEST_MAIN(TestQuillmarkTool)
+void TestQuillmarkTool::targetsAndInputs_data()
+{
+    // Shell lines run in a fresh folder holding s.nts; $T is the tool. "run" is checked for its exit
+    // status and its one line on standard error (none when message is empty), then "kept" must hold.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("kept");
+    const QString urf = QStringLiteral("$T urf s.nts r.urf >/dev/null 2>&1; ");
+    const QString rc = QStringLiteral("echo 'alias ls=ls' > rc; ");
+    QTest::newRow("result file linking to a dot file")
+        << "mkdir f v; cp s.nts f/review.nts; echo 'alias ls=ls' > v/.bashrc; ln -s ../v/.bashrc "
+           "f/review_notes.urf"
+        << "$T urf f/review.nts f/review_notes.urf" << 1 << "v/.bashrc, which is not a result file"
+        << "test \"$(cat v/.bashrc)\" = 'alias ls=ls'";
+    QTest::newRow("text file as result file") << rc << "$T urf s.nts rc" << 1 << "rc: is not a result file"
+                                              << "grep -qx 'alias ls=ls' rc";
+    QTest::newRow("link to a result file, merged through")
+        << urf + "sed -i '0,/result,E,/s//result,F,/' r.urf; ln -s r.urf l.urf"
+        << "$T urf s.nts l.urf" << 0 << ""
+        << "test -L l.urf && grep -q result,F, r.urf";
+    QTest::newRow("verdict that cannot come over")
+        << urf + "sed -i '0,/result,E,/s//result,F,/; 0,/param,\"/s//&gone /' r.urf"
+        << "$T urf s.nts r.urf" << 0 << "1 verdict(s) of the existing file"
+        << "! grep -q result,F, r.urf";
+    QTest::newRow("result file over the merge bound")
+        << "echo version,5.000 > big.urf; truncate -s 70M big.urf"
+        << "$T urf s.nts big.urf" << 1 << "larger than 64 MB"
+        << "test $(stat -c %s big.urf) = 73400320";
+    QTest::newRow("notes link to a text file")
+        << rc + "ln -s rc l.nts"
+        << "$T resave s.nts l.nts" << 1 << "rc, which is not a notes file"
+        << "grep -qx 'alias ls=ls' rc";
+    QTest::newRow("PDF link to nothing") << "ln -s x.pdf l.pdf"
+                                         << "$T pdf s.nts l.pdf" << 1 << "x.pdf, which does not exist"
+                                         << "test ! -e x.pdf";
+    QTest::newRow("image set file linking out") << rc + "mkdir i; ln -s ../rc i/title_1.txt"
+                                                << "$T images s.nts i" << 1 << "is a link"
+                                                << "grep -qx 'alias ls=ls' rc";
+    QTest::newRow("FIFO input") << "mkfifo p.nts"
+                                << "timeout 20 $T dump p.nts" << 1 << "not a regular file"
+                                << "true";
+    QTest::newRow("input linking to /dev/zero") << "ln -s /dev/zero z.nts"
+                                                << "timeout 20 $T dump z.nts" << 1 << "not a regular file"
+                                                << "true";
+    const QString longName = QStringLiteral("%1.nts").arg(QString(251, QLatin1Char('n')));
+    QTest::newRow("255-byte name saved twice")
+        << "" << QStringLiteral("$T resave s.nts %1 && $T resave s.nts %1").arg(longName) << 0 << ""
+        << "test -s " + longName;
+    // Without a temporary file beside it (a folder the user may not create files in), a result
+    // file is not written in place; root is denied that too once it drops its override.
+    QTest::newRow("result file in a closed folder")
+        << "mkdir c; $T urf s.nts c/r.urf; cp c/r.urf r.urf; chmod 555 c"
+        << "test $(id -u) = 0 && P='setpriv --bounding-set=-dac_override,-dac_read_search'; $P $T urf s.nts "
+           "c/r.urf"
+        << 1 << "never written in place"
+        << "chmod 755 c; cmp c/r.urf r.urf";
+    for (const char *command : {"resave s.nts o.nts", "pdf s.nts o.pdf", "images s.nts o", "urf s.nts o.urf"})
+        QTest::newRow(qPrintable(QStringLiteral("size limit: %1").arg(QLatin1String(command))))
+            << "" << QStringLiteral("ulimit -f 1; $T %1").arg(QLatin1String(command)) << 1
+            << "cannot be written"
+            << "test -z \"$(ls -A | grep -v '^s.nts$')\"";
+}
+
+void TestQuillmarkTool::targetsAndInputs()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, run);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QString, kept);
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(sample, folder.filePath(QStringLiteral("s.nts"))));
+    const auto shell = [&folder](const QString &line) {
+        QProcess process;
+        QProcessEnvironment env = toolEnvironment();
+        env.insert(QStringLiteral("T"), QStringLiteral(QUILLMARK_TOOL));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral("sh"), {QStringLiteral("-c"), line});
+        process.waitForFinished(120000);
+        return std::make_pair(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                              QString::fromUtf8(process.readAllStandardError()));
+    };
+    shell(setup);
+    const auto [status, err] = shell(run);
+    QCOMPARE(status, exitCode);
+    QCOMPARE(err.count(QLatin1Char('\n')), message.isEmpty() ? 0 : 1);
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QCOMPARE(shell(kept).first, 0);
+}
+
 #include "tst_quillmarktool.moc"

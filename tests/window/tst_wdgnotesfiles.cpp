@@ -38,6 +38,8 @@ private slots:
     void exportsCancelledWriteNothing_data();
     void exportsCancelledWriteNothing();
     void urfExportCancelledWritesNothing();
+    void urfExportOverForeignFiles_data();
+    void urfExportOverForeignFiles();
 
 private:
     // Three pages; the second is untitled, only the second has a host view.
@@ -333,6 +335,49 @@ void TestWdgNotesFiles::exportsCancelledWriteNothing()
     QCOMPARE(QDir(tempDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     // No warning for a cancel.
     QVERIFY((*dialogs)->asked.last().title != QString("WARNING"));
+}
+
+void TestWdgNotesFiles::urfExportOverForeignFiles_data()
+{
+    QTest::addColumn<QByteArray>("existing"); // what the chosen name holds, or the file it links to
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("link to a dot file, kept") << QByteArray("alias ls=ls\n") << true << int(QMessageBox::No)
+                                              << "which is not a result file" << true;
+    QTest::newRow("other file, replaced when asked")
+        << QByteArray("notes\n") << false << int(QMessageBox::Yes) << "is not a result file" << false;
+    QTest::newRow("verdict that cannot come over")
+        << QByteArray("version,5.000\nbegingroup,\"Veritrace\"\nbegingroup,\"Notes Info\"\n  "
+                      "case,\"Notes\",\"\",7.0\n"
+                      "    result,F,\"Gone page\",,,\n      param,\"Gone "
+                      "page\",\"1.000\",\"2.000\"\nendgroup\nendgroup\n")
+        << false << int(QMessageBox::Ok) << "Gone page" << false;
+}
+
+// Only a result file is merged and replaced unasked; the question names the link and its target.
+void TestWdgNotesFiles::urfExportOverForeignFiles()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(bool, link);
+    QFETCH(int, answer);
+    QFETCH(QString, said);
+    QFETCH(bool, kept);
+    makeThreePages();
+    const QString chosen = path(QStringLiteral("board_notes.urf"));
+    const QString file = link ? path(QStringLiteral("victim/.bashrc")) : chosen;
+    QVERIFY(QDir(tempDir->path()).mkpath(QStringLiteral("victim")));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(existing) == existing.size());
+    out.close();
+    QVERIFY(!link || QFile::link(QStringLiteral("victim/.bashrc"), chosen));
+    (*dialogs)->fileNames.enqueue(chosen);
+    (*dialogs)->answers.enqueue(QMessageBox::StandardButton(answer));
+    click(*window, "Save URF-Data");
+    const QString text = (*dialogs)->asked.last().text;
+    QVERIFY2(text.contains(said) && text.contains(chosen) && text.contains(file), qPrintable(text));
+    QCOMPARE(readAll(file) == existing, kept);
 }
 
 QTEST_MAIN(TestWdgNotesFiles)

@@ -133,14 +133,16 @@ void TestWdgNotesKeeping::inCrashingChild(const std::function<void()> &work)
 
 void TestWdgNotesKeeping::damagedFileIsNeverOverwritten_data()
 {
-    QTest::addColumn<bool>("nameTaken");
-    QTest::newRow("beside name free") << false;
-    QTest::newRow("beside name taken") << true;
+    QTest::addColumn<QString>("takenBy"); // what holds the first beside name
+    QTest::newRow("beside name free") << "";
+    QTest::newRow("beside name taken") << "file";
+    QTest::newRow("beside name a link to nothing") << "link";
 }
 
 void TestWdgNotesKeeping::damagedFileIsNeverOverwritten()
 {
-    QFETCH(bool, nameTaken);
+    QFETCH(QString, takenBy);
+    const bool nameTaken = !takenBy.isEmpty();
     const QString file = path("review.nts");
     writeFile(file, 3);
     QByteArray damaged = bytesOf(file);
@@ -150,7 +152,9 @@ void TestWdgNotesKeeping::damagedFileIsNeverOverwritten()
     out.write(damaged);
     out.close();
     const QString taken = path("review.recovered.nts");
-    if (nameTaken) {
+    if (takenBy == QLatin1String("link")) {
+        QVERIFY(QFile::link(QStringLiteral("elsewhere.nts"), taken));
+    } else if (nameTaken) {
         QFile other(taken);
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.write("someone's file");
@@ -168,8 +172,9 @@ void TestWdgNotesKeeping::damagedFileIsNeverOverwritten()
     }
     QCOMPARE(bytesOf(file), damaged);
     QCOMPARE(pagesIn(expected), pagesRead);
-    if (nameTaken)
+    if (takenBy == QLatin1String("file"))
         QCOMPARE(bytesOf(taken), QByteArray("someone's file"));
+    QVERIFY(!QFile::exists(path("elsewhere.nts")));
 }
 
 void TestWdgNotesKeeping::failedSaveKeepsTarget_data()

@@ -1,5 +1,6 @@
 #include "tools/quillmark-tool/loadednotes.h"
 
+#include "io/filecheck.h"
 #include "io/pagemodel.h"
 #include "scene/notesscene.h"
 
@@ -34,9 +35,11 @@ bool LoadedNotes::load(const QString &fileName)
     readResult = NotesFile::loadNotesFile(
         fileName, pages, [] { return new NotesScene; }, options);
     if (!readResult.opened) {
-        QFile probe(fileName);
-        probe.open(QIODevice::ReadOnly);
-        why = QStringLiteral("cannot be read: %1").arg(probe.errorString());
+        QString reason = readResult.message;
+        QFile probe;
+        if (reason.isEmpty() && !FileCheck::openRegular(probe, fileName, &reason))
+            reason = probe.errorString().isEmpty() ? reason : probe.errorString();
+        why = QStringLiteral("cannot be read: %1").arg(reason);
         return false;
     }
     if (readResult.damaged) {

@@ -1,3 +1,4 @@
+#include "io/targetfile.h"
 #include "tools/quillmark-tool/notestool.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     showToolkitMessages = !qEnvironmentVariableIsEmpty("QUILLMARK_TOOL_DEBUG");
     qInstallMessageHandler(messageFilter);
 
+    TargetFile::ignoreFileSizeSignal();
     // Text items and scenes need the widgets application object even without a display.
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(QUILL_VERSION));

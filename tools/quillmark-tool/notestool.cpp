@@ -44,7 +44,10 @@ const char *const Commands =
     "\n"
     "A file that is written appears complete or not at all; a command that fails\n"
     "leaves nothing of its output behind. An output that exists and is not a\n"
-    "regular file (a FIFO, a device) is refused. Progress of long exports is shown\n"
+    "regular file (a FIFO, a device) is refused, and so is a symbolic link unless\n"
+    "it points to a file of the kind written (a link to nothing always). An\n"
+    "existing OUT of urf must be a result file (it starts with its version line).\n"
+    "Inputs must be regular files. Progress of long exports is shown\n"
     "on standard error when it is a terminal.\n"
     "\n"
     "Dates written into result files and PDF documents are taken from\n"
@@ -257,14 +260,13 @@ int NotesTool::finish(int status)
     return status;
 }
 
-bool NotesTool::refuseSpecialTarget(const QString &outName)
+QString NotesTool::writableTarget(const QString &outName, FileCheck::Kind kind)
 {
-    const QFileInfo target(outName);
-    if (!target.exists() || target.isFile() || target.isDir())
-        return false;
-    complain(QStringLiteral("%1: not a regular file (a FIFO or a device); not written")
-                 .arg(QDir::toNativeSeparators(outName)));
-    return true;
+    const FileCheck::Target target = FileCheck::examine(outName, kind);
+    if (target.state == FileCheck::Target::State::Write)
+        return target.path;
+    complain(QStringLiteral("%1: %2; not written").arg(QDir::toNativeSeparators(outName), target.reason));
+    return QString();
 }
 
 bool NotesTool::setUpClock()
@@ -315,33 +317,43 @@ int NotesTool::exportUrf(const QString &fileName, const QString &outName)
         QFileInfo(outName).canonicalFilePath() == QFileInfo(fileName).canonicalFilePath())
         return usageError(QStringLiteral("%1: the result file must not be the notes file itself")
                               .arg(QDir::toNativeSeparators(outName)));
-    if (refuseSpecialTarget(outName))
-        return Failure;
     LoadedNotes notes;
     // Writing a partial export would also merge it into (and so shrink) an existing file.
     if (!loadCompletely(notes, fileName, outName))
         return Failure;
+    const QString target = writableTarget(outName, FileCheck::Kind::Result);
+    if (target.isEmpty())
+        return Failure;
     // The same builder and writer as the window's "Save URF-Data": an existing file at outName is
     // read first and its verdicts are carried over.
-    if (!NotesExport::exportNotes(&notes.model(), outName)) {
-        const QFileInfo target(outName);
-        const QString why = !target.absoluteDir().exists() ? QStringLiteral("its directory does not exist")
-                            : target.isDir()               ? QStringLiteral("it is a directory")
-                                                           : QStringLiteral("permission denied or disk full");
+    ZukenUrfFile::SaveReport report;
+    if (NotesExport::exportNotes(&notes.model(), target, NotesExport::ApplicationVersion, nullptr, &report) !=
+        NotesExport::Outcome::Written) {
+        const QFileInfo info(target);
+        const QString why = !info.absoluteDir().exists() ? QStringLiteral("its directory does not exist")
+                                                         : report.errorString;
         complain(QStringLiteral("%1: cannot be written: %2").arg(QDir::toNativeSeparators(outName), why));
         return Failure;
+    }
+    if (!report.lostVerdicts.isEmpty()) {
+        complain(
+            QStringLiteral("%1: %2 verdict(s) of the existing file could not be carried over (no page has "
+                           "their title and position now, or they read back differently)")
+                .arg(QDir::toNativeSeparators(outName))
+                .arg(report.lostVerdicts.size()));
     }
     return Success;
 }
 
 int NotesTool::resave(const QString &fileName, const QString &outName)
 {
-    if (refuseSpecialTarget(outName))
-        return Failure;
     LoadedNotes notes;
     if (!loadCompletely(notes, fileName, outName))
         return Failure;
-    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(outName, notes.model());
+    const QString target = writableTarget(outName, FileCheck::Kind::Notes);
+    if (target.isEmpty())
+        return Failure;
+    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, notes.model());
     if (!saved.ok) {
         complain(QStringLiteral("%1: cannot be written: %2")
                      .arg(QDir::toNativeSeparators(outName), saved.errorString));
@@ -360,10 +372,11 @@ int NotesTool::exportPdf(const QString &fileName, const QString &outName, const 
         complain(QStringLiteral("%1: cannot be written: it is a directory").arg(QDir::toNativeSeparators(outName)));
         return Failure;
     }
-    if (refuseSpecialTarget(outName))
-        return Failure;
     LoadedNotes notes;
     if (!loadCompletely(notes, fileName, outName))
+        return Failure;
+    const QString target = writableTarget(outName, FileCheck::Kind::Pdf);
+    if (target.isEmpty())
         return Failure;
     QList<NotesRender::PageContent> pages = NotesRender::allPages(notes.model());
     if (request.page > 0) {
@@ -390,7 +403,7 @@ int NotesTool::exportPdf(const QString &fileName, const QString &outName, const 
     if (errIsTerminal)
         progress = std::make_unique<TerminalProgress>(err, QStringLiteral("pdf"), int(pages.size()));
     const NotesRender::PdfResult result =
-        NotesRender::writePdf(outName, layout, PdfResolution, pages, options, progress.get());
+        NotesRender::writePdf(target, layout, PdfResolution, pages, options, progress.get());
     progress.reset();
     if (result.outcome != NotesRender::Outcome::Written) {
         complain(QStringLiteral("%1: cannot be written: %2")
@@ -436,9 +449,10 @@ int NotesTool::exportImages(const QString &fileName, const QString &dirName, con
             QFile::remove(path);
         if (made)
             QDir().rmdir(dirName);
-        complain(QStringLiteral("%1: %2 of the files cannot be written; nothing written")
+        complain(QStringLiteral("%1: %2 of the files cannot be written (%3); nothing written")
                      .arg(QDir::toNativeSeparators(dirName))
-                     .arg(result.failed));
+                     .arg(result.failed)
+                     .arg(result.errorString));
         return Failure;
     }
     return Success;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/filecheck.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -49,9 +51,11 @@ private:
     int exportPdf(const QString &fileName, const QString &outName, const PdfRequest &request);
     int exportImages(const QString &fileName, const QString &dirName, const QSize &size);
 
-    // A target that exists and is no regular file (a FIFO, a device) is never written through
-    // or replaced: reported, and false.
-    bool refuseSpecialTarget(const QString &outName);
+    // The file to write for outName: the name, or the file a link points to when that is of the
+    // kind written. Empty, and reported, when outName must not be written: no regular file, a link
+    // to nothing or to a file of another kind, an existing file that is no result file for kind
+    // Result (FileCheck::examine; the tool has nobody to ask).
+    QString writableTarget(const QString &outName, FileCheck::Kind kind);
 
     // Reads the input of a command that writes outName; a damaged or unreadable input is
     // reported and nothing is to be written.

@@ -157,8 +157,9 @@ void WdgNotes::loadNotes()
     }
 
     if (result.damaged) {
-        QString text = tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
-                           .arg(QDir::toNativeSeparators(source));
+        QString text =
+            tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
+                .arg(QDir::toNativeSeparators(source));
         if (!result.message.isEmpty())
             text += QStringLiteral("\n") + result.message;
         // What the window writes when it closes must not replace what could not be read.
@@ -166,6 +167,19 @@ void WdgNotes::loadNotes()
             text += tr("\nYour work will be kept beside it in\n%1")
                         .arg(QDir::toNativeSeparators(NotesGuard::besideName(notesFileName)));
         Dialogs::current().warning(this, tr("WARNING"), text, QMessageBox::Ok);
+    }
+    if (!result.flattenedPages.isEmpty()) {
+        QStringList pages;
+        for (const int page : result.flattenedPages.mid(0, 10))
+            pages << QString::number(page);
+        if (result.flattenedPages.size() > 10)
+            pages << QStringLiteral("...");
+        Dialogs::current().warning(
+            this, tr("WARNING"),
+            tr("The notes file\n%1\nholds rich text too complex to lay out on page(s) %2. "
+               "It is shown as plain text and saved as it was read.")
+                .arg(QDir::toNativeSeparators(source), pages.join(QStringLiteral(", "))),
+            QMessageBox::Ok);
     }
 }
 
@@ -239,10 +253,10 @@ void WdgNotes::toSaveImages()
         // Back to the page that was shown, so that the first page takes over its style.
         notesView->setScene(shown);
         if (result.outcome == NotesRender::Outcome::Failed) {
-            Dialogs::current().warning(
-                this, tr("WARNING"),
-                tr("%n file(s) could not be written to\n%1", nullptr, result.failed).arg(QDir::toNativeSeparators(dir)),
-                QMessageBox::Ok);
+            Dialogs::current().warning(this, tr("WARNING"),
+                                       tr("%n file(s) could not be written to\n%1", nullptr, result.failed)
+                                           .arg(QDir::toNativeSeparators(dir)),
+                                       QMessageBox::Ok);
         }
     }
     noteMapper->toFirst();
@@ -275,17 +289,17 @@ void WdgNotes::onExportToPdf()
         pages.append({titleEdit->text(), dateEdit->text(), QString(), shown});
 
     NotesRender::PdfOptions options;
-    // Through the view, so that its zoom applies: the source is the scene rectangle in viewport
+    // Through the view, so that its zoom applies: the source is the page's area in viewport
     // coordinates.
     options.sceneRenderer = [this](QPainter &painter, const QRectF &target, QGraphicsScene *scene) {
         notesView->setScene(scene);
-        const QRect source = notesView->mapFromScene(scene->sceneRect()).boundingRect();
+        const QRect source = notesView->mapFromScene(NotesRender::pageRect(scene)).boundingRect();
         notesView->render(&painter, target, source, Qt::KeepAspectRatio);
     };
     std::unique_ptr<Progress> progress = Dialogs::current().progress(
         {this, tr("Export to PDF"), tr("Writing the note pages..."), int(pages.size()), true});
-    const NotesRender::PdfResult result =
-        NotesRender::writePdf(fileName, printer.pageLayout(), printer.resolution(), pages, options, progress.get());
+    const NotesRender::PdfResult result = NotesRender::writePdf(
+        fileName, printer.pageLayout(), printer.resolution(), pages, options, progress.get());
     progress.reset();
     // The current page is shown again.
     notesView->setScene(shown);

@@ -54,7 +54,8 @@ QImage boardPicture(const QSize &size, quint32 seed)
                          random.bounded(size.width()), random.bounded(size.height()));
     }
     for (int i = 0; i < 2000; ++i)
-        image.setPixel(random.bounded(size.width()), random.bounded(size.height()), random.generate() | 0xFF000000);
+        image.setPixel(random.bounded(size.width()), random.bounded(size.height()),
+                       random.generate() | 0xFF000000);
     return image;
 }
 
@@ -180,6 +181,7 @@ private slots:
     void imageSetCountsFailures();
     void cancelledImageSetRemovesWhatItMade();
     void pageImageAtPictureSize();
+    void pageImageWithinPixelBudget();
     void commentReadsBackAsTyped_data();
     void commentReadsBackAsTyped();
 
@@ -197,7 +199,8 @@ void TestNotesRender::init()
     dir = std::make_unique<QTemporaryDir>();
 }
 
-NotesScene *TestNotesRender::addPicturePage(const QString &title, const QImage &picture, const QString &comment)
+NotesScene *TestNotesRender::addPicturePage(const QString &title, const QImage &picture,
+                                            const QString &comment)
 {
     NotesScene *scene = model->appendPage(title, QStringLiteral("01.02.2024 10:30"), comment);
     scene->addItem(new QGraphicsPixmapItem(QPixmap::fromImage(picture)));
@@ -238,12 +241,18 @@ void TestNotesRender::pngDataGoesInAsItIs_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("passed"); // pictures whose PNG data goes in as it is
     // kinds as pictureOfKind makes them; their PNG headers are checked below
-    QTest::newRow("RGB") << "RGB" << "RGB" << 2;
-    QTest::newRow("grey") << "grey" << "grey" << 2;
-    QTest::newRow("palette") << "palette" << "palette" << 2;
-    QTest::newRow("RGB beside RGB with alpha") << "RGB" << "alpha" << 1;
-    QTest::newRow("16 bits a sample") << "16 bits" << "16 bits" << 0;
-    QTest::newRow("palette with a see-through entry") << "palette transparent" << "palette transparent" << 0;
+    QTest::newRow("RGB") << "RGB"
+                         << "RGB" << 2;
+    QTest::newRow("grey") << "grey"
+                          << "grey" << 2;
+    QTest::newRow("palette") << "palette"
+                             << "palette" << 2;
+    QTest::newRow("RGB beside RGB with alpha") << "RGB"
+                                               << "alpha" << 1;
+    QTest::newRow("16 bits a sample") << "16 bits"
+                                      << "16 bits" << 0;
+    QTest::newRow("palette with a see-through entry") << "palette transparent"
+                                                      << "palette transparent" << 0;
 }
 
 void TestNotesRender::pngDataGoesInAsItIs()
@@ -538,6 +547,19 @@ void TestNotesRender::pageImageAtPictureSize()
              picture.copy(200, 0, 90, 15).convertToFormat(QImage::Format_RGB32));
     QVERIFY(image.pixel(20, 50) != picture.pixel(20, 50)); // the rectangle's left edge
     QCOMPARE(NotesRender::renderPageImage(scene, QSize(640, 480)).size(), QSize(640, 480));
+}
+
+void TestNotesRender::pageImageWithinPixelBudget()
+{
+    // A page without a picture takes its size from its items: one of 12000 x 12000 would ask for
+    // 576 MB; it is drawn whole, scaled down into the budget.
+    QGraphicsScene scene;
+    scene.addItem(new NotesRectangleItem(QRectF(0, 0, 12000, 12000), Qt::red, 3, Qt::SolidLine, nullptr));
+    const QImage image = NotesRender::renderPageImage(&scene);
+    QVERIFY2(image.width() > 8000 && image.width() <= 8192 && image.height() == image.width(),
+             qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+    QVERIFY(image.copy(image.width() - 4, image.height() / 2, 4, 1) !=
+            image.copy(4000, 4000, 4, 1)); // the right edge
 }
 
 void TestNotesRender::commentReadsBackAsTyped_data()

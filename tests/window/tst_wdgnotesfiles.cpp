@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 using namespace WindowTest;
 
@@ -38,6 +39,7 @@ private slots:
     void exportsCancelledWriteNothing_data();
     void exportsCancelledWriteNothing();
     void urfExportCancelledWritesNothing();
+    void overComplexCommentKeptAsRead();
 
 private:
     // Three pages; the second is untitled, only the second has a host view.
@@ -333,6 +335,31 @@ void TestWdgNotesFiles::exportsCancelledWriteNothing()
     QCOMPARE(QDir(tempDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     // No warning for a cancel.
     QVERIFY((*dialogs)->asked.last().title != QString("WARNING"));
+}
+
+void TestWdgNotesFiles::overComplexCommentKeptAsRead()
+{
+    const QString deep = QStringLiteral("<table><tr><td>").repeated(12) + QStringLiteral("deep") +
+                         QStringLiteral("</td></tr></table>").repeated(12);
+    window = std::make_unique<WdgNotes>(path(QStringLiteral("deep.nts")), 0);
+    makeThreePages();
+    window->model()->item(1, Page::TitleColumn)->setText(QStringLiteral("Deep"));
+    window->model()->item(1, Page::CommentColumn)->setText(deep);
+    window.reset(); // saves the file
+    const QByteArray original = readAll(path(QStringLiteral("deep.nts")));
+    (*dialogs)->answers.enqueue(QMessageBox::Ok);
+    window = std::make_unique<WdgNotes>(path(QStringLiteral("deep.nts")), 0);
+    QCOMPARE((*dialogs)->asked.last().title, QString("WARNING"));
+    QVERIFY((*dialogs)->asked.last().text.contains(QStringLiteral("page(s) 2.")));
+    window->show();
+    window->mapper()->setCurrentIndex(1);
+    auto *comment = window->findChild<QTextEdit *>(QStringLiteral("commentEdit"));
+    QCOMPARE(comment->toPlainText(), QString("deep"));
+    // Leaving the field hands its content back to the page.
+    comment->setFocus();
+    window->view()->setFocus();
+    window.reset();
+    QCOMPARE(readAll(path(QStringLiteral("deep.nts"))), original);
 }
 
 QTEST_MAIN(TestWdgNotesFiles)

@@ -478,14 +478,13 @@ bool Reader::chargePixels(const QSize &size, qint64 start)
     const qint64 pixels = qint64(size.width()) * size.height();
     if (size.width() > NotesPictureItem::MaxEdge || size.height() > NotesPictureItem::MaxEdge ||
         pixels > NotesPictureItem::MaxPixels || pixels > pixelsLeft) {
-        result.message =
-            QCoreApplication::translate("WdgNotes",
-                                        "Reading stopped at byte %1 of %2: a picture of %3 x %4 pixels there "
-                                        "is larger than this file can hold.")
-                .arg(start)
-                .arg(device->size())
-                .arg(size.width())
-                .arg(size.height());
+        result.message = QCoreApplication::translate(
+                             "WdgNotes", "Reading stopped at byte %1 of %2: a picture of %3 x %4 pixels there "
+                                         "is larger than this file can hold.")
+                             .arg(start)
+                             .arg(device->size())
+                             .arg(size.width())
+                             .arg(size.height());
         return fail(QDataStream::ReadCorruptData);
     }
     pixelsLeft -= pixels;
@@ -751,8 +750,8 @@ bool Reader::readPicture(PageBuild &page, bool wide)
     if (!layers.isEmpty()) {
         // The pictures of one review mostly show the same layer table: pictures whose records are
         // the same bytes share one map.
-        const auto known =
-            !map.isEmpty() || records.isEmpty() ? mapsByRecords.cend() : mapsByRecords.constFind(records);
+        const auto known = !map.isEmpty() || records.isEmpty() ? mapsByRecords.cend()
+                                                               : mapsByRecords.constFind(records);
         if (known != mapsByRecords.cend()) {
             map = *known;
         } else if (map.isEmpty()) {

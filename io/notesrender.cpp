@@ -2,11 +2,11 @@
 
 #include "io/clock.h"
 #include "io/notesguard.h"
+#include "scene/notestextdocument.h"
 #include "io/pagemodel.h"
 #include "io/pdfpictures.h"
 #include "scene/dialogs.h"
 #include "scene/notespictureitem.h"
-#include "scene/notestextdocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -208,10 +208,9 @@ Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, c
                 }
             }
             if (!content.title.isEmpty())
-                painter.drawText(QPoint(0, baseline),
-                                 titleWidth <= width
-                                     ? content.title
-                                     : metrics.elidedText(content.title, Qt::ElideRight, width));
+                painter.drawText(QPoint(0, baseline), titleWidth <= width
+                                                          ? content.title
+                                                          : metrics.elidedText(content.title, Qt::ElideRight, width));
             if (!content.date.isEmpty())
                 painter.drawText(QPoint(dateX, dateBaseline), content.date);
             QRectF target(0, pageHeaderHeight, width, std::max(0, height - pageHeaderHeight));
@@ -334,8 +333,7 @@ QImage renderPageImage(QGraphicsScene *scene, const QSize &size)
         return image; // too large to allocate
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     const QRectF target(QPointF(0, 0), QSizeF(imageSize));
     if (size.isEmpty() && imageSize == fullSize)
         scene->render(&painter, target, QRectF(source.topLeft(), QSizeF(imageSize)), Qt::IgnoreAspectRatio);

@@ -50,7 +50,7 @@ enum class Outcome { Written, Cancelled, Failed };
 
 struct PdfOptions
 {
-    bool comments = false;       // print each page's comment under its picture
+    bool comments = false; // print each page's comment under its picture
     SceneRenderer sceneRenderer; // empty: renderScene
 };
 

@@ -2,10 +2,10 @@
 
 #include "window/wdgnotes.h"
 
-#include "io/pagemodel.h"
-#include "window/appversion.h"
 #include "window/notescommentedit.h"
+#include "io/pagemodel.h"
 #include "window/noteskeeper.h"
+#include "window/appversion.h"
 
 #include <QAction>
 #include <QActionGroup>

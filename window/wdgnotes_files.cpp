@@ -157,9 +157,8 @@ void WdgNotes::loadNotes()
     }
 
     if (result.damaged) {
-        QString text =
-            tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
-                .arg(QDir::toNativeSeparators(source));
+        QString text = tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
+                           .arg(QDir::toNativeSeparators(source));
         if (!result.message.isEmpty())
             text += QStringLiteral("\n") + result.message;
         // What the window writes when it closes must not replace what could not be read.
@@ -253,10 +252,10 @@ void WdgNotes::toSaveImages()
         // Back to the page that was shown, so that the first page takes over its style.
         notesView->setScene(shown);
         if (result.outcome == NotesRender::Outcome::Failed) {
-            Dialogs::current().warning(this, tr("WARNING"),
-                                       tr("%n file(s) could not be written to\n%1", nullptr, result.failed)
-                                           .arg(QDir::toNativeSeparators(dir)),
-                                       QMessageBox::Ok);
+            Dialogs::current().warning(
+                this, tr("WARNING"),
+                tr("%n file(s) could not be written to\n%1", nullptr, result.failed).arg(QDir::toNativeSeparators(dir)),
+                QMessageBox::Ok);
         }
     }
     noteMapper->toFirst();
@@ -298,8 +297,8 @@ void WdgNotes::onExportToPdf()
     };
     std::unique_ptr<Progress> progress = Dialogs::current().progress(
         {this, tr("Export to PDF"), tr("Writing the note pages..."), int(pages.size()), true});
-    const NotesRender::PdfResult result = NotesRender::writePdf(
-        fileName, printer.pageLayout(), printer.resolution(), pages, options, progress.get());
+    const NotesRender::PdfResult result =
+        NotesRender::writePdf(fileName, printer.pageLayout(), printer.resolution(), pages, options, progress.get());
     progress.reset();
     // The current page is shown again.
     notesView->setScene(shown);

@@ -3,24 +3,24 @@
 
 #include "notestestkit.h"
 
+#include "scene/notestextdocument.h"
+#include "scene/notespictureitem.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/noteslineitem.h"
-#include "scene/notespictureitem.h"
 #include "scene/notespolylineitem.h"
 #include "scene/notesrectangleitem.h"
-#include "scene/notestextdocument.h"
 #include "scene/notestextitem.h"
 
 #include <QDir>
 #include <QSignalSpy>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <csignal>
-#include <sys/resource.h>
 
 #include <zlib.h>
 
@@ -730,8 +730,7 @@ void TestNotesFile::failedSaveKeepsPreviousFile()
         QVERIFY2(!result.ok, qPrintable(QString::number(limitBytes)));
         QVERIFY(!result.errorString.isEmpty());
         QCOMPARE(readFile(path), previous);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("keep.nts")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.nts")});
     }
 }
 

@@ -108,12 +108,12 @@ void writePage(const QString &path, bool withPicture, const std::function<QStrin
     delete scene;
 }
 
-// A text item holding html as it is (kept as read when beyond the budget).
+// A text item holding html as it is: a flattened document writes what it was given.
 void addText(NotesScene &scene, const QString &html)
 {
     auto *item = new NotesTextItem;
     auto *document = new NotesTextDocument(item);
-    document->setNotesHtml(html);
+    document->setNotesHtml(html, false);
     item->setDocument(document);
     scene.addItem(item);
 }
@@ -128,6 +128,12 @@ int make(const QString &dir)
     writePage(file("commenttables300.nts"), true, [](NotesScene &) { return nestedTables(300); });
     writePage(file("colspans.nts"), true, [](NotesScene &s) {
         addText(s, spannedTable(20, 100000));
+        return QString();
+    });
+    // A megabyte of texts each just within the budget: the file's budget takes over.
+    writePage(file("cells1mb.nts"), true, [](NotesScene &s) {
+        for (int i = 0; i < 36; ++i)
+            addText(s, spannedTable(NotesTextDocument::MaxCells / 2, 1));
         return QString();
     });
     writePage(file("divs10000.nts"), true, [](NotesScene &s) {

@@ -44,7 +44,7 @@ public:
     // per table doubling with its depth. One text may cost up to MaxTextCost; a notes file's texts
     // together up to MaxFileCost, beyond which the reader shows further texts flattened.
     static constexpr qint64 MaxTextCost = 100000;
-    static constexpr qint64 MaxFileCost = 1000000;
+    static constexpr qint64 MaxFileCost = 500000;
     // The cost of laying out html, from a cheap scan of its tags; MaxTextCost + 1 when it is beyond
     // one of the bounds above.
     static qint64 layoutCost(const QString &html);

@@ -132,7 +132,7 @@ int make(const QString &dir)
     });
     // A megabyte of texts each just within the budget: the file's budget takes over.
     writePage(file("cells1mb.nts"), true, [](NotesScene &s) {
-        for (int i = 0; i < 36; ++i)
+        for (int i = 0; i < 10; ++i)
             addText(s, spannedTable(NotesTextDocument::MaxCells / 2, 1));
         return QString();
     });

@@ -41,20 +41,41 @@ QPointF bezierAt(const QPointF &p0, const QPointF &p1, const QPointF &p2, const 
 
 void drawPath(QPainter *painter, const QPainterPath &path)
 {
-    const QRectF bounds = path.controlPointRect();
-    if (path.elementCount() <= MaxElements && bounds.width() <= MaxExtent && bounds.height() <= MaxExtent) {
-        painter->drawPath(path);
-        return;
-    }
     // What the painter shows, in the path's coordinates, with room for the pen.
     const QPaintDevice *device = painter->device();
     QRectF shown =
         painter->deviceTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
     if (painter->hasClipping())
         shown = shown.intersected(painter->clipBoundingRect());
-    const double margin = std::max(1.0, painter->pen().widthF());
+    QPen pen = painter->pen();
+    const double margin = std::max(1.0, pen.widthF());
     shown.adjust(-margin, -margin, margin, margin);
 
+    // A wide pen costs in proportion to the area it covers where it is seen, each overlap counted
+    // again: a 4,000-point zigzag of width 200 covers a thousand screens and took seconds to
+    // paint. Past MaxInk device pixels the pen is drawn thinner, so that its cover stays within it.
+    if (!pen.isCosmetic() && pen.widthF() > 1) {
+        const double diagonal = std::hypot(shown.width(), shown.height());
+        double length = 0;
+        for (int i = 1; i < path.elementCount(); ++i) {
+            const QPointF from = path.elementAt(i - 1);
+            const QPointF to = path.elementAt(i);
+            if (QRectF(from, to).normalized().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(shown))
+                length += std::min(QLineF(from, to).length(), diagonal);
+        }
+        const double ink = length * pen.widthF() * std::abs(painter->deviceTransform().determinant());
+        if (ink > MaxInk) {
+            pen.setWidthF(pen.widthF() * MaxInk / ink);
+            painter->setPen(pen);
+        }
+    }
+
+    const QRectF bounds = path.controlPointRect();
+    if (path.elementCount() <= MaxElements && bounds.width() <= MaxExtent && bounds.height() <= MaxExtent) {
+        painter->drawPath(path);
+        return;
+    }
+    // Each curve as a few straight pieces, and only the pieces near what is shown.
     QPainterPath visible;
     QPointF last;
     bool open = false; // the last piece went into visible

@@ -21,6 +21,9 @@ bool prepare(QPainter *painter, const QGraphicsItem &item, QPen pen, const QColo
 // is drawn within a fixed cost instead: each curve as a few straight pieces, and only the pieces
 // near what the painter shows.
 inline constexpr double MaxExtent = 65536;
+// Device pixels a pen may cover in one path, overlaps counted each time (about 25 full screens):
+// a wider pen is drawn thinner.
+inline constexpr double MaxInk = 5e7;
 inline constexpr int MaxElements = 20000;
 void drawPath(QPainter *painter, const QPainterPath &path);
 

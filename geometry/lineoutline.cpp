@@ -106,11 +106,18 @@ bool sameCoordinates(const QPainterPath &a, const QPainterPath &b)
 }
 
 // The exact buffer and offset are cheap for what people draw, a stroke that crosses itself a
-// few times, but their cost grows with the square of the crossings: 800 random points (a 16 KB
-// file) took over a minute. Past these bounds the outline is the toolkit's stroke instead, which
-// covers the same band with round ends and joins, in time linear in the points.
+// few times, but their cost grows with the square of the pieces that meet: 800 random points (a
+// 16 KB file) took over a minute, and so did a zigzag of 9,999 points that never crosses itself
+// but whose buffered segments all overlap. What decides is the work, not the crossings alone: the
+// pairs of segments that come within the buffer's reach of each other. Past these bounds the
+// outline is the toolkit's stroke instead, which covers the same band with round ends and joins,
+// in time linear in the points.
 constexpr int CrossingBudget = 64;
 constexpr int PointBudget = 10000;
+// Pairs of segments (not neighbours) whose buffered extents meet: each costs the exact outline
+// an intersection of round-ended pieces. And the pairs the sweep itself may look at.
+constexpr qint64 NearPairBudget = 20000;
+constexpr qint64 SweepBudget = 2000000;
 
 double orientation(const QPointF &a, const QPointF &b, const QPointF &c)
 {
@@ -127,45 +134,102 @@ bool segmentsMeet(const QPointF &a, const QPointF &b, const QPointF &c, const QP
     return ((o1 <= 0 && o2 >= 0) || (o1 >= 0 && o2 <= 0)) && ((o3 <= 0 && o4 >= 0) || (o3 >= 0 && o4 <= 0));
 }
 
-// True when the line's segments meet each other (other than at their shared ends) more often than
-// the budget. A sweep along x with early exit: near-linear for real strokes, and it stops as soon
-// as a scribble has shown what it is.
-bool crossesMoreThan(const QList<QPointF> &points, int budget)
+// True when the exact outline would cost more than the budgets allow: the line's segments meet
+// each other (other than at their shared ends) more often than CrossingBudget, or come within
+// reach of each other more often than NearPairBudget. A sweep along x with early exit, itself
+// bounded by SweepBudget pairs looked at: near-linear for real strokes, and it stops as soon as a
+// scribble has shown what it is.
+bool costsMoreThanBudget(const QList<QPointF> &points, double reach)
 {
     const int segments = int(points.size()) - 1;
     if (segments < 3)
         return false;
     std::vector<int> order(static_cast<size_t>(segments));
     std::iota(order.begin(), order.end(), 0);
-    const auto minX = [&](int i) { return std::min(points[i].x(), points[i + 1].x()); };
-    const auto maxX = [&](int i) { return std::max(points[i].x(), points[i + 1].x()); };
+    const auto minX = [&](int i) { return std::min(points[i].x(), points[i + 1].x()) - reach; };
+    const auto maxX = [&](int i) { return std::max(points[i].x(), points[i + 1].x()) + reach; };
     std::sort(order.begin(), order.end(), [&](int a, int b) { return minX(a) < minX(b); });
     int crossings = 0;
+    qint64 near = 0;
+    qint64 looked = 0;
     for (size_t m = 0; m < order.size(); ++m) {
         const int i = order[m];
         const double right = maxX(i);
-        const double top = std::min(points[i].y(), points[i + 1].y());
-        const double bottom = std::max(points[i].y(), points[i + 1].y());
+        const double top = std::min(points[i].y(), points[i + 1].y()) - reach;
+        const double bottom = std::max(points[i].y(), points[i + 1].y()) + reach;
         for (size_t n = m + 1; n < order.size() && minX(order[n]) <= right; ++n) {
+            if (++looked > SweepBudget)
+                return true;
             const int j = order[n];
             if (std::abs(i - j) <= 1 || std::abs(i - j) == segments - 1)
                 continue; // neighbours share a point
-            if (std::max(points[j].y(), points[j + 1].y()) < top || std::min(points[j].y(), points[j + 1].y()) > bottom)
+            if (std::max(points[j].y(), points[j + 1].y()) + reach < top ||
+                std::min(points[j].y(), points[j + 1].y()) - reach > bottom)
                 continue;
-            if (segmentsMeet(points[i], points[i + 1], points[j], points[j + 1]) && ++crossings > budget)
+            if (++near > NearPairBudget)
+                return true;
+            if (segmentsMeet(points[i], points[i + 1], points[j], points[j + 1]) &&
+                ++crossings > CrossingBudget)
                 return true;
         }
     }
     return false;
 }
 
+// A stroke with round joins and ends is made of curves, and every hit test on it walks them: on
+// a line of thousands of points (or of curves a million units long) a click would cost a
+// hundred milliseconds and more. Past CheapElements elements, or on a path wider than any drawing
+// (MaxExtent), the stroke is made of straight pieces only: each curve as ChordsPerCurve chords,
+// joins bevelled and ends squared (fewer chords when the curves are many, MaxChords in all). It covers the
+// band of the line within a corner's sliver, and its cost and every hit test's stay linear in the elements
+// with a small constant.
+constexpr int CheapElements = 2000;
+constexpr double MaxExtent = 65536;
+constexpr int ChordsPerCurve = 8;
+constexpr int MaxChords = 16384;
+
+QPainterPath chords(const QPainterPath &path)
+{
+    QPainterPath lines;
+    QPointF last;
+    const int count = path.elementCount();
+    const int curves = std::max(1, count / 3);
+    const int perCurve = std::clamp(MaxChords / curves, 1, ChordsPerCurve);
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element &e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            lines.moveTo(e);
+        } else if (e.isCurveTo() && i + 2 < count) {
+            const QPointF p0 = last;
+            const QPointF p1 = e;
+            const QPointF p2 = path.elementAt(i + 1);
+            const QPointF p3 = path.elementAt(i + 2);
+            for (int k = 1; k <= perCurve; ++k) {
+                const double t = double(k) / perCurve;
+                const double u = 1 - t;
+                lines.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+            }
+            i += 2;
+            last = p3;
+            continue;
+        } else {
+            lines.lineTo(e);
+        }
+        last = e;
+    }
+    return lines;
+}
+
 QPainterPath strokedOutline(const QPainterPath &path, int width)
 {
+    const QRectF extent = path.controlPointRect();
+    const bool cheap =
+        path.elementCount() > CheapElements || extent.width() > MaxExtent || extent.height() > MaxExtent;
     QPainterPathStroker stroker;
     stroker.setWidth(std::max(1, width));
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    QPainterPath outline = stroker.createStroke(path);
+    stroker.setCapStyle(cheap ? Qt::SquareCap : Qt::RoundCap);
+    stroker.setJoinStyle(cheap ? Qt::BevelJoin : Qt::RoundJoin);
+    QPainterPath outline = stroker.createStroke(cheap ? chords(path) : path);
     outline.setFillRule(Qt::WindingFill);
     return outline;
 }
@@ -180,7 +244,8 @@ QPainterPath compute(const QPainterPath &path, Kind kind, int lineWidth, int pen
     if (points.isEmpty())
         return QPainterPath();
     const bool closed = isClosed(points, kind, lineWidth);
-    if (points.size() > PointBudget || crossesMoreThan(points, CrossingBudget))
+    const double reach = std::max(closed ? lineWidth : penWidth, 1) * 0.5;
+    if (points.size() > PointBudget || costsMoreThanBudget(points, reach))
         return strokedOutline(path, closed ? lineWidth : penWidth);
     // The geometry library may give up on odd input (a loop that crosses itself, say); an
     // exception must not run through the scene's event handling. A closed line that

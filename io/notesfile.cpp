@@ -26,6 +26,7 @@
 #include <QGraphicsPixmapItem>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStandardItem>
@@ -133,6 +134,12 @@ QByteArray fontTailOf(const QGraphicsTextItem *item)
     if (kept.size() != 2 || kept.at(0).value<QFont>() != item->font())
         return QByteArray();
     return kept.at(1).toByteArray();
+}
+
+QString keptHtmlOf(const QGraphicsTextItem *item)
+{
+    const auto *document = qobject_cast<const NotesTextDocument *>(item->document());
+    return document ? document->keptHtml() : QString();
 }
 
 template <class Shape> void writeShapes(QDataStream &out, const QList<QGraphicsItem *> &items, int type)
@@ -249,13 +256,15 @@ void writePage(QDataStream &out, PieceWriter *pieces, const QStandardItemModel &
     QList<NotesTextItem *> texts;
     for (QGraphicsItem *item : itemsOfType(items, Notes::TextType)) {
         auto *text = static_cast<NotesTextItem *>(item);
-        if (!text->toPlainText().isEmpty())
+        if (!text->toPlainText().isEmpty() || !keptHtmlOf(text).isEmpty())
             texts.append(text);
     }
     out << qint64(texts.size());
     for (const NotesTextItem *text : texts) {
-        // A text item always has a document, so the HTML form is the one written.
-        out << text->toHtml();
+        // A text item always has a document, so the HTML form is the one written; rich text
+        // shown flattened goes back as it was read while it is unchanged.
+        const QString kept = keptHtmlOf(text);
+        out << (kept.isEmpty() ? text->toHtml() : kept);
         FontStream::write(out, text->font(), fontTailOf(text));
         out << text->defaultTextColor() << text->pos() << double(text->rotation()) << qint32(1);
     }
@@ -305,6 +314,7 @@ private:
         // The keyed map of the only picture that brought layers: the page's map is the same.
         QVariantMap onlyPictureMap;
         int picturesWithLayers = 0;
+        bool flattened = false; // rich text beyond the layout budget (see ReadResult)
     };
 
     // The bytes of the whole stream when they are all in memory (a buffer), else null.
@@ -336,6 +346,10 @@ private:
     bool readColor(QColor &color);
     // A picture: empty png for a null picture; size from its header.
     bool readPicturePng(QByteArray &png, QSize &size);
+    // Charges a picture of this size, found at byte start, against the file's budget of pixels.
+    bool chargePixels(const QSize &size, qint64 start);
+    // Charges the pictures rich text carries as data: URLs, which are decoded when it is laid out.
+    bool chargeHtmlPictures(const QString &html, qint64 start);
     bool readPath(QPainterPath &path);
     bool readPenStyle(Qt::PenStyle &style);
     bool checkLayerColors();
@@ -378,6 +392,8 @@ private:
     // Memory the items of this file may still claim (see run()), and the items of the page read.
     qint64 itemBytesLeft = 0;
     qint64 pageItems = 0;
+    // What the layout of this file's rich texts may still cost (see NotesTextDocument).
+    qint64 layoutLeft = NotesTextDocument::MaxFileCost;
     // Keyed layer maps already made, by the layer records they were made of.
     static constexpr qsizetype MaxSharedLayerMaps = 256;
     QHash<QByteArray, QVariantMap> mapsByRecords;
@@ -471,6 +487,11 @@ bool Reader::readPicturePng(QByteArray &png, QSize &size)
     size = NotesPictureItem::pngSize(png);
     if (!size.isValid() || !criticalChunksIntact(png))
         return fail(QDataStream::ReadCorruptData);
+    return chargePixels(size, start);
+}
+
+bool Reader::chargePixels(const QSize &size, qint64 start)
+{
     const qint64 pixels = qint64(size.width()) * size.height();
     if (size.width() > NotesPictureItem::MaxEdge || size.height() > NotesPictureItem::MaxEdge ||
         pixels > NotesPictureItem::MaxPixels || pixels > pixelsLeft) {
@@ -484,6 +505,36 @@ bool Reader::readPicturePng(QByteArray &png, QSize &size)
         return fail(QDataStream::ReadCorruptData);
     }
     pixelsLeft -= pixels;
+    return true;
+}
+
+bool Reader::chargeHtmlPictures(const QString &html, qint64 start)
+{
+    qsizetype at = 0;
+    while ((at = html.indexOf(QLatin1String("data:"), at, Qt::CaseInsensitive)) >= 0) {
+        const qsizetype comma = html.indexOf(QLatin1Char(','), at);
+        if (comma < 0)
+            break;
+        qsizetype end = comma + 1;
+        while (end < html.size() && !QStringLiteral("\"'<>) \t\r\n").contains(html.at(end)))
+            ++end;
+        const QStringView header = QStringView(html).mid(at, comma - at);
+        const QByteArray payload = QStringView(html).mid(comma + 1, end - comma - 1).toLatin1();
+        at = end;
+        QByteArray bytes = header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
+                               ? QByteArray::fromBase64(payload)
+                               : QByteArray::fromPercentEncoding(payload);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        QSize size = reader.size();
+        // A format that does not say its size up front is decoded (the reader's own allocation
+        // limit applies) to learn it.
+        if (!size.isValid() && reader.canRead())
+            size = reader.read().size();
+        if (size.isValid() && !chargePixels(size, start))
+            return false;
+    }
     return true;
 }
 
@@ -656,9 +707,11 @@ bool Reader::beginPage(PageBuild &page, int titleOffset)
     page.scene.reset(createScene ? createScene() : nullptr);
     if (!page.scene)
         return fail(QDataStream::ReadCorruptData);
+    const qint64 start = device->pos();
     in >> page.title >> page.date >> page.comment;
-    if (!ok())
+    if (!ok() || !chargeHtmlPictures(page.comment, start))
         return false;
+    page.flattened = !NotesTextDocument::withinBudget(page.comment);
     if (page.title.isEmpty())
         page.title = QStringLiteral("Note%1").arg(options.currentIndex + titleOffset);
     return true;
@@ -677,6 +730,8 @@ void Reader::finishPage(PageBuild &page)
     model.appendRow({new QStandardItem(page.title), sceneItem, new QStandardItem(page.date),
                      new QStandardItem(page.comment)});
     ++result.pagesRead;
+    if (page.flattened)
+        result.flattenedPages.append(result.pagesRead);
     if (options.progress)
         options.progress(device->pos(), device->size());
 }
@@ -777,7 +832,8 @@ bool Reader::readTexts(PageBuild &page, bool wide, bool withRotation)
         qint32 flag = 0;
         const qint64 start = device->pos();
         in >> text;
-        if (!ok() || !FontStream::read(in, font, fontTail) || !readColor(color))
+        if (!ok() || !chargeHtmlPictures(text, start) || !FontStream::read(in, font, fontTail) ||
+            !readColor(color))
             return false;
         in >> pos;
         if (withRotation)
@@ -792,7 +848,13 @@ bool Reader::readTexts(PageBuild &page, bool wide, bool withRotation)
             // The item keeps the font it was saved with: the new document starts from it.
             auto *document = new NotesTextDocument(item);
             document->setDefaultFont(font);
-            document->setNotesHtml(text);
+            // The file's texts share one layout budget; texts past it are shown flattened.
+            const qint64 cost = NotesTextDocument::layoutCost(text);
+            const bool layOut = cost <= layoutLeft;
+            if (layOut)
+                layoutLeft -= cost;
+            if (!document->setNotesHtml(text, layOut))
+                page.flattened = true;
             item->setDocument(document);
             item->setTextInteractionFlags(Qt::TextSelectableByMouse);
         } else {

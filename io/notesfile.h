@@ -9,6 +9,7 @@
 // features/axes tail of newer toolkits; a font's tail read from a file is kept on its text item
 // (see FontTailKey) and written again as long as the item keeps that font.
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -69,6 +70,9 @@ struct ReadResult
     int pagesRead = 0;         // rows appended to the model
     bool damaged = false;      // the read stopped at a stream error or an impossible count
     qint64 damageOffset = -1;  // byte offset at which reading stopped, -1 when not damaged
+    // Pages (counted from 1 in the file) with a text item or comment whose rich text is beyond
+    // the layout budget (see NotesTextDocument): shown as plain text, saved back as read.
+    QList<int> flattenedPages;
     QString message;           // when damaged: one sentence saying why and where reading stopped, fit
                                // to follow the caller's own "damaged, N pages read" text; when not
                                // opened because it is no regular file: why; else empty

@@ -67,6 +67,32 @@ QRectF picturesRect(QGraphicsScene *scene)
     return rect;
 }
 
+// A page's pictures are what it shows; annotations far beyond them (a file can put one a million
+// units away) would shrink the pictures to nothing and make a picture of the page ask for
+// gigabytes. Items further than this from the pictures, or from the origin on a page without
+// any, are left out of the area a page is rendered from. Real annotations lie on or next to their
+// pictures, far inside it.
+constexpr qreal MaxReach = 16384;
+
+// A rendered page image never takes more pixels than this (8192 x 8192, 256 MB at four bytes a
+// pixel) nor a longer edge than the painter draws into: a larger page is drawn scaled down.
+constexpr qint64 MaxRenderPixels = qint64(8192) * 8192;
+constexpr int MaxRenderEdge = 32767;
+
+// The size within the budget closest to size, keeping its aspect ratio.
+QSize withinPixelBudget(const QSize &size)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels <= MaxRenderPixels && size.width() <= MaxRenderEdge && size.height() <= MaxRenderEdge)
+        return size;
+    const double scale =
+        std::min({std::sqrt(double(MaxRenderPixels) / double(pixels)), double(MaxRenderEdge) / size.width(),
+                  double(MaxRenderEdge) / size.height()});
+    const int width = std::clamp(int(size.width() * scale), 1, MaxRenderEdge);
+    const int height = std::clamp(int(size.height() * scale), 1, MaxRenderEdge);
+    return QSize(width, int(std::min<qint64>(height, MaxRenderPixels / width)));
+}
+
 // The PDF engine stamps the document's info dictionary with the system clock ("D:" date, then
 // "Z" in UTC or "+HH'MM'"); the exports date it by the program's clock instead, so that a fixed
 // clock gives the same bytes every time. The replacement keeps the length of the original, so
@@ -120,10 +146,20 @@ QList<PageContent> allPages(const QStandardItemModel &model)
     return pages;
 }
 
+QRectF pageRect(QGraphicsScene *scene)
+{
+    if (!scene)
+        return QRectF();
+    const QRectF pictures = picturesRect(scene);
+    const QRectF sane = pictures.isEmpty() ? QRectF(-MaxReach, -MaxReach, 2 * MaxReach, 2 * MaxReach)
+                                           : pictures.adjusted(-MaxReach, -MaxReach, MaxReach, MaxReach);
+    return scene->sceneRect().intersected(sane);
+}
+
 void renderScene(QPainter &painter, const QRectF &target, QGraphicsScene *scene)
 {
     if (scene)
-        scene->render(&painter, target, scene->sceneRect(), Qt::KeepAspectRatio);
+        scene->render(&painter, target, pageRect(scene), Qt::KeepAspectRatio);
 }
 
 Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, const PdfOptions &options,
@@ -184,7 +220,7 @@ Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, c
             if (options.comments && !content.comment.isEmpty()) {
                 NotesTextDocument document;
                 document.documentLayout()->setPaintDevice(device);
-                document.setHtml(content.comment);
+                document.setHtmlWithinBudget(content.comment);
                 document.setTextWidth(width);
                 // The comment takes what it needs, up to half the area; the picture the rest.
                 const qreal gap = metrics.height() / 2.0;
@@ -290,12 +326,15 @@ QImage renderPageImage(QGraphicsScene *scene, const QSize &size)
         return QImage();
     QRectF source = picturesRect(scene);
     if (source.isEmpty())
-        source = scene->sceneRect();
+        source = pageRect(scene);
     QSize imageSize = size;
     if (imageSize.isEmpty())
-        imageSize = QSize(int(std::ceil(source.width() - 1e-6)), int(std::ceil(source.height() - 1e-6)));
+        imageSize = QSize(int(std::min(std::ceil(source.width() - 1e-6), 4.0 * MaxReach)),
+                          int(std::min(std::ceil(source.height() - 1e-6), 4.0 * MaxReach)));
     if (imageSize.isEmpty())
         return QImage();
+    const QSize fullSize = imageSize;
+    imageSize = withinPixelBudget(imageSize);
     QImage image(imageSize, QImage::Format_RGB32);
     if (image.isNull())
         return image; // too large to allocate
@@ -303,7 +342,7 @@ QImage renderPageImage(QGraphicsScene *scene, const QSize &size)
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     const QRectF target(QPointF(0, 0), QSizeF(imageSize));
-    if (size.isEmpty())
+    if (size.isEmpty() && imageSize == fullSize)
         scene->render(&painter, target, QRectF(source.topLeft(), QSizeF(imageSize)), Qt::IgnoreAspectRatio);
     else
         scene->render(&painter, target, source, Qt::KeepAspectRatio);

@@ -42,6 +42,10 @@ QList<PageContent> allPages(const QStandardItemModel &model);
 using SceneRenderer = std::function<void(QPainter &painter, const QRectF &target, QGraphicsScene *scene)>;
 void renderScene(QPainter &painter, const QRectF &target, QGraphicsScene *scene);
 
+// The area of a scene a page is rendered from: its scene rectangle, without what lies beyond a
+// sane distance from its pictures (see MaxReach in the source).
+QRectF pageRect(QGraphicsScene *scene);
+
 enum class Outcome { Written, Cancelled, Failed };
 
 struct PdfOptions
@@ -75,9 +79,10 @@ PdfResult writePdf(const QString &fileName, const QPageLayout &layout, int resol
 // empty when the scene holds no picture.
 QSize pictureSize(QGraphicsScene *scene);
 
-// The page rendered into an opaque image: by default at its pictures' own size (else its scene
-// rectangle's), one scene unit per pixel, showing the pictures' area; with a size, the same area
-// scaled into it keeping the aspect ratio, centred on white.
+// The page rendered into an opaque image: by default at its pictures' own size (else its
+// pageRect's), one scene unit per pixel, showing the pictures' area; with a size, the same area
+// scaled into it keeping the aspect ratio, centred on white. An image larger than the render
+// budget (64 megapixels) is drawn scaled down to it instead.
 QImage renderPageImage(QGraphicsScene *scene, const QSize &size = QSize());
 
 // Makes the picture of one page for the image set (index counts from 0).

@@ -24,5 +24,5 @@ void NotesLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
 {
     if (!preparePainter(painter))
         return;
-    painter->drawPath(path());
+    StrokePainting::drawPath(painter, path());
 }

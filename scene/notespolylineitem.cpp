@@ -24,5 +24,5 @@ void NotesPolyLineItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
 {
     if (!preparePainter(painter))
         return;
-    painter->drawPath(path());
+    StrokePainting::drawPath(painter, path());
 }

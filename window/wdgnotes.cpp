@@ -2,7 +2,7 @@
 
 #include "window/wdgnotes.h"
 
-#include "scene/notestextdocument.h"
+#include "window/notescommentedit.h"
 #include "io/pagemodel.h"
 #include "window/noteskeeper.h"
 #include "window/appversion.h"
@@ -92,20 +92,17 @@ void WdgNotes::createEditors()
     notesView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     connect(notesView, &QGraphicsView::rubberBandChanged, this, &WdgNotes::rubberBandChanged);
 
-    commentEdit = new QTextEdit(this);
+    commentEdit = new NotesCommentEdit(this);
     commentEdit->setObjectName(QStringLiteral("commentEdit"));
     commentEdit->setMinimumSize(200, 300);
     commentEdit->setReadOnly(viewOnly);
-    // Comments come from files: their HTML may load inline data and our own resources, never a
-    // local file (an <img src="/dev/zero"> would otherwise be read until memory runs out).
-    commentEdit->setDocument(new NotesTextDocument(commentEdit));
 
     noteMapper->addMapping(titleEdit, Page::TitleColumn);
     // The view has no editable property: the mapper moves nothing into it, drawScene shows the scene.
     noteMapper->addMapping(notesView, Page::SceneColumn);
     noteMapper->addMapping(dateEdit, Page::DateColumn);
-    // QTextEdit's user property is its HTML, which is what the comment column holds.
-    noteMapper->addMapping(commentEdit, Page::CommentColumn);
+    // The comment column holds HTML; the field keeps HTML it cannot lay out as it came.
+    noteMapper->addMapping(commentEdit, Page::CommentColumn, "notesHtml");
     connect(noteMapper, &QDataWidgetMapper::currentIndexChanged, this, &WdgNotes::drawScene);
 }
 

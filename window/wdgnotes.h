@@ -206,7 +206,7 @@ private:
     // Reads the pages of a file into the model after the rows there are, then shows the first page.
     NotesFile::ReadResult readPages(const QString &source);
     // Says that a file could only be read in part; keptIn names where the work will be kept instead.
-    void warnDamaged(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn);
+    void warnAfterReading(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn);
 
     // Standalone editing and viewing (wdgnotes_editor.cpp).
     // Zoom keys, the page number and zoom strip on the view, the drop and wheel handling.

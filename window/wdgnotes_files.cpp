@@ -208,15 +208,30 @@ NotesFile::ReadResult WdgNotes::readPages(const QString &source)
     return result;
 }
 
-void WdgNotes::warnDamaged(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn)
+void WdgNotes::warnAfterReading(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn)
 {
-    QString text = tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
-                       .arg(QDir::toNativeSeparators(source));
-    if (!result.message.isEmpty())
-        text += QStringLiteral("\n") + result.message;
-    if (!keptIn.isEmpty())
-        text += tr("\nYour work will be kept beside it in\n%1").arg(QDir::toNativeSeparators(keptIn));
-    Dialogs::current().warning(this, tr("WARNING"), text, QMessageBox::Ok);
+    if (result.damaged) {
+        QString text = tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
+                           .arg(QDir::toNativeSeparators(source));
+        if (!result.message.isEmpty())
+            text += QStringLiteral("\n") + result.message;
+        if (!keptIn.isEmpty())
+            text += tr("\nYour work will be kept beside it in\n%1").arg(QDir::toNativeSeparators(keptIn));
+        Dialogs::current().warning(this, tr("WARNING"), text, QMessageBox::Ok);
+    }
+    if (!result.flattenedPages.isEmpty()) {
+        QStringList pages;
+        for (const int page : result.flattenedPages.mid(0, 10))
+            pages << QString::number(page);
+        if (result.flattenedPages.size() > 10)
+            pages << QStringLiteral("...");
+        Dialogs::current().warning(
+            this, tr("WARNING"),
+            tr("The notes file\n%1\nholds rich text too complex to lay out on page(s) %2. "
+               "It is shown as plain text and saved as it was read.")
+                .arg(QDir::toNativeSeparators(source), pages.join(QStringLiteral(", "))),
+            QMessageBox::Ok);
+    }
 }
 
 void WdgNotes::loadNotes()
@@ -243,8 +258,7 @@ void WdgNotes::loadNotes()
     }
 
     // What the window writes when it closes must not replace what could not be read.
-    if (result.damaged)
-        warnDamaged(source, result, keeper && !restored ? NotesGuard::besideName(notesFileName) : QString());
+    warnAfterReading(source, result, keeper && !restored ? NotesGuard::besideName(notesFileName) : QString());
 }
 
 void WdgNotes::appendNotes(const QString &fileName)
@@ -253,8 +267,7 @@ void WdgNotes::appendNotes(const QString &fileName)
     // The file only lends its pages: the window keeps its own file (title, lock and save target)
     // and the history of the pages it had. The new rows count as unsaved changes.
     const NotesFile::ReadResult result = readPages(fileName);
-    if (result.damaged)
-        warnDamaged(fileName, result, QString());
+    warnAfterReading(fileName, result, QString());
 }
 
 void WdgNotes::takeNotesFrom(const QString &fileName)
@@ -397,11 +410,11 @@ void WdgNotes::onExportToPdf()
         pages.append({titleEdit->text(), dateEdit->text(), QString(), shown});
 
     NotesRender::PdfOptions options;
-    // Through the view, so that its zoom applies: the source is the scene rectangle in viewport
+    // Through the view, so that its zoom applies: the source is the page's area in viewport
     // coordinates.
     options.sceneRenderer = [this](QPainter &painter, const QRectF &target, QGraphicsScene *scene) {
         notesView->setScene(scene);
-        const QRect source = notesView->mapFromScene(scene->sceneRect()).boundingRect();
+        const QRect source = notesView->mapFromScene(NotesRender::pageRect(scene)).boundingRect();
         notesView->render(&painter, target, source, Qt::KeepAspectRatio);
     };
     std::unique_ptr<Progress> progress = Dialogs::current().progress(

@@ -1,9 +1,11 @@
 #include "scene/noteslineitem.h"
 #include "scene/notespolylineitem.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPolygonF>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <memory>
@@ -41,6 +43,8 @@ private slots:
     void clickSelects_data();
     void clickSelects();
     void shapeFollowsPathChanges();
+    void denseLineAnswersAClickQuickly_data();
+    void denseLineAnswersAClickQuickly();
 };
 
 void TestLineItemShape::hitTest_data()
@@ -116,6 +120,52 @@ void TestLineItemShape::shapeFollowsPathChanges()
     item->setPath(line);
     QVERIFY(scene.items(QPointF(200, 200)).contains(item));
     QVERIFY(!scene.items(QPointF(200, 100)).contains(item));
+}
+
+void TestLineItemShape::denseLineAnswersAClickQuickly_data()
+{
+    QTest::addColumn<ItemKind>("kind");
+    QTest::addColumn<QPainterPath>("path");
+    QTest::addColumn<int>("width");
+    QPainterPath zigzag(QPointF(0, 0)); // never crosses itself; every piece overlaps the next ones
+    for (int i = 1; i < 9999; ++i)
+        zigzag.lineTo(i % 2 ? 1000 : 0, i * 0.08);
+    QTest::newRow("9,999-point freehand zigzag") << ItemKind::Freehand << zigzag << 5;
+    QPainterPath wide(QPointF(0, 0));
+    for (int i = 1; i < 4000; ++i)
+        wide.lineTo(i % 2 ? 1000 : 0, i * 0.2);
+    QTest::newRow("4,000-point polyline of width 200") << ItemKind::PolyLine << wide << 200;
+    QRandomGenerator random(7);
+    const auto far = [&] { return QPointF(random.bounded(2e6) - 1e6, random.bounded(2e6) - 1e6); };
+    QPainterPath curves(QPointF(100, 100));
+    for (int i = 0; i < 3000; ++i)
+        curves.cubicTo(far(), far(), far());
+    QTest::newRow("3,000 curves reaching a million") << ItemKind::Freehand << curves << 3;
+}
+
+void TestLineItemShape::denseLineAnswersAClickQuickly()
+{
+    QFETCH(ItemKind, kind);
+    QFETCH(QPainterPath, path);
+    QFETCH(int, width);
+    QGraphicsScene scene(-1e6, -1e6, 2e6, 2e6);
+    QGraphicsPathItem *item =
+        kind == ItemKind::Freehand
+            ? static_cast<QGraphicsPathItem *>(new NotesLineItem(path, Qt::red, width, Qt::DashLine))
+            : new NotesPolyLineItem(path, Qt::red, width, Qt::SolidLine);
+    scene.addItem(item);
+    QGraphicsView view(&scene);
+    view.resize(420, 420);
+    const QPointF on = path.elementAt(path.elementCount() / 6 * 3); // a point the line passes
+    view.centerOn(on);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(on));
+    // Fast machines answer within milliseconds; the bound leaves room for sanitizer builds.
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(item->isSelected());
 }
 
 QTEST_MAIN(TestLineItemShape)

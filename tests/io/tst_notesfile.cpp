@@ -22,6 +22,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <zlib.h>
+
 using namespace TestKit;
 
 namespace {
@@ -154,6 +156,9 @@ private slots:
     void loadAppendsToExistingRows();
     void textItemCallbackSeesEveryText();
     void fileHtmlCannotReadLocalFiles();
+    void overComplexRichTextKeptAsRead_data();
+    void overComplexRichTextKeptAsRead();
+    void richTextPicturesCountAgainstPixels();
     void saveReplacesAtomically();
     void failedSaveKeepsPreviousFile();
     void missingFileIsNotOpened();
@@ -593,6 +598,80 @@ void TestNotesFile::fileHtmlCannotReadLocalFiles()
     // A plain document would have read the file.
     QTextDocument plain;
     QVERIFY(!plain.resource(QTextDocument::ImageResource, QUrl::fromLocalFile(imagePath)).isNull());
+}
+
+// One page whose comment and text item hold html, as a file of the current format has them.
+QByteArray pageWithHtml(const QString &comment, const QString &text)
+{
+    TestKit::RawWriter w;
+    w << qint32(7) << qint32(0) << qint32(1) << QStringLiteral("T") << QString() << comment << QRectF()
+      << qint64(0) << qint64(1) << text;
+    w.font(sampleFont());
+    w << QColor(Qt::black) << QPointF() << double(0) << qint32(1);
+    for (int i = 0; i < 5; ++i)
+        w << qint64(0);
+    return w.bytes;
+}
+
+void TestNotesFile::overComplexRichTextKeptAsRead_data()
+{
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("flattened");
+    const auto nest = [](const char *open, const char *close, int times) {
+        return QString::fromLatin1(open).repeated(times) + QStringLiteral("x") +
+               QString::fromLatin1(close).repeated(times);
+    };
+    const QString tables = nest("<table><tr><td>", "</td></tr></table>", 300);
+    const QString written = QStringLiteral("<ul><li>a<ul><li>b</li></ul></li></ul><table><tr><td>1<table><tr>"
+                                           "<td colspan=\"3\">2</td></tr></table></td></tr></table>");
+    QTest::newRow("300 nested tables in a text") << QString() << tables << true;
+    QTest::newRow("300 nested tables in a comment") << tables << QStringLiteral("x") << true;
+    QTest::newRow("a huge column span")
+        << QString() << QStringLiteral("<table><tr><td colspan=100000>x") << true;
+    QTest::newRow("10,000 nested divisions") << QString() << nest("<div>", "</div>", 10000) << true;
+    QTest::newRow("lists and tables as written") << written << written << false;
+}
+
+void TestNotesFile::overComplexRichTextKeptAsRead()
+{
+    QFETCH(QString, comment);
+    QFETCH(QString, text);
+    QFETCH(bool, flattened);
+    const QByteArray bytes = pageWithHtml(comment, text);
+    PageModel loaded;
+    const NotesFile::ReadResult result = load(bytes, loaded);
+    QCOMPARE(result.flattenedPages, flattened ? QList<int>{1} : QList<int>{});
+    // Shown as its text (the lists' first item, else the innermost x), and saved as it was read.
+    QCOMPARE(itemsOf<NotesTextItem>(loaded.scene(0)).value(0)->toPlainText().left(1),
+             QString(text.startsWith(QLatin1String("<ul>")) ? "a" : "x"));
+    if (flattened && text.size() > 1)
+        QCOMPARE(saved(loaded), bytes);
+}
+
+void TestNotesFile::richTextPicturesCountAgainstPixels()
+{
+    // A PNG that announces 20000 x 20000 pixels in a few bytes.
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        QByteArray body = QByteArray(type, 4) + data;
+        png +=
+            QByteArray::fromHex(QByteArray::number(quint32(data.size()), 16).rightJustified(8, '0')) + body +
+            QByteArray::fromHex(
+                QByteArray::number(
+                    quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+                    16)
+                    .rightJustified(8, '0'));
+    };
+    chunk("IHDR", QByteArray::fromHex("00004e2000004e200802000000"));
+    chunk("IDAT", QByteArray::fromHex("789c030000000001"));
+    chunk("IEND", QByteArray());
+    const QString html =
+        QStringLiteral("<img src=\"data:image/png;base64,%1\">").arg(QString::fromLatin1(png.toBase64()));
+    PageModel loaded;
+    const NotesFile::ReadResult result = load(pageWithHtml(QString(), html), loaded);
+    QVERIFY(result.damaged);
+    QVERIFY2(result.message.contains(QStringLiteral("20000 x 20000")), qPrintable(result.message));
 }
 
 void TestNotesFile::saveReplacesAtomically()

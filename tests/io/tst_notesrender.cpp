@@ -180,6 +180,7 @@ private slots:
     void imageSetCountsFailures();
     void cancelledImageSetRemovesWhatItMade();
     void pageImageAtPictureSize();
+    void pageImageWithinPixelBudget();
     void commentReadsBackAsTyped_data();
     void commentReadsBackAsTyped();
 
@@ -538,6 +539,19 @@ void TestNotesRender::pageImageAtPictureSize()
              picture.copy(200, 0, 90, 15).convertToFormat(QImage::Format_RGB32));
     QVERIFY(image.pixel(20, 50) != picture.pixel(20, 50)); // the rectangle's left edge
     QCOMPARE(NotesRender::renderPageImage(scene, QSize(640, 480)).size(), QSize(640, 480));
+}
+
+void TestNotesRender::pageImageWithinPixelBudget()
+{
+    // A page without a picture takes its size from its items: one of 12000 x 12000 would ask for
+    // 576 MB; it is drawn whole, scaled down into the budget.
+    QGraphicsScene scene;
+    scene.addItem(new NotesRectangleItem(QRectF(0, 0, 12000, 12000), Qt::red, 3, Qt::SolidLine, nullptr));
+    const QImage image = NotesRender::renderPageImage(&scene);
+    QVERIFY2(image.width() > 8000 && image.width() <= 8192 && image.height() == image.width(),
+             qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+    QVERIFY(image.copy(image.width() - 4, image.height() / 2, 4, 1) !=
+            image.copy(4000, 4000, 4, 1)); // the right edge
 }
 
 void TestNotesRender::commentReadsBackAsTyped_data()

@@ -273,6 +273,9 @@ void TestNotesTextItem::pasteReplacesContent_data()
                           << QStringLiteral("pasted words") << true;
     QTest::newRow("plain text") << QString() << QStringLiteral("just text") << QStringLiteral("just text")
                                 << false;
+    QTest::newRow("html nested past the budget, as plain text")
+        << QStringLiteral("<i>") + QStringLiteral("<table><tr><td>").repeated(8) + QStringLiteral("deep</i>")
+        << QString() << QStringLiteral("deep") << false;
     QTest::newRow("nothing usable") << QString() << QString() << QStringLiteral("old bold") << false;
 }
 

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 using namespace WindowTest;
 
@@ -40,6 +41,7 @@ private slots:
     void urfExportCancelledWritesNothing();
     void urfExportOverForeignFiles_data();
     void urfExportOverForeignFiles();
+    void overComplexCommentKeptAsRead();
 
 private:
     // Three pages; the second is untitled, only the second has a host view.
@@ -378,6 +380,31 @@ void TestWdgNotesFiles::urfExportOverForeignFiles()
     const QString text = (*dialogs)->asked.last().text;
     QVERIFY2(text.contains(said) && text.contains(chosen) && text.contains(file), qPrintable(text));
     QCOMPARE(readAll(file) == existing, kept);
+}
+
+void TestWdgNotesFiles::overComplexCommentKeptAsRead()
+{
+    const QString deep = QStringLiteral("<table><tr><td>").repeated(12) + QStringLiteral("deep") +
+                         QStringLiteral("</td></tr></table>").repeated(12);
+    window = std::make_unique<WdgNotes>(path(QStringLiteral("deep.nts")), 0);
+    makeThreePages();
+    window->model()->item(1, Page::TitleColumn)->setText(QStringLiteral("Deep"));
+    window->model()->item(1, Page::CommentColumn)->setText(deep);
+    window.reset(); // saves the file
+    const QByteArray original = readAll(path(QStringLiteral("deep.nts")));
+    (*dialogs)->answers.enqueue(QMessageBox::Ok);
+    window = std::make_unique<WdgNotes>(path(QStringLiteral("deep.nts")), 0);
+    QCOMPARE((*dialogs)->asked.last().title, QString("WARNING"));
+    QVERIFY((*dialogs)->asked.last().text.contains(QStringLiteral("page(s) 2.")));
+    window->show();
+    window->mapper()->setCurrentIndex(1);
+    auto *comment = window->findChild<QTextEdit *>(QStringLiteral("commentEdit"));
+    QCOMPARE(comment->toPlainText(), QString("deep"));
+    // Leaving the field hands its content back to the page.
+    comment->setFocus();
+    window->view()->setFocus();
+    window.reset();
+    QCOMPARE(readAll(path(QStringLiteral("deep.nts"))), original);
 }
 
 QTEST_MAIN(TestWdgNotesFiles)

@@ -1,5 +1,7 @@
 #include "scene/notesarrow.h"
 
+#include "scene/resizehandle.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -89,4 +91,11 @@ void NotesArrow::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
         painter->setPen(QPen(Qt::black, 0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
         painter->drawPath(shape());
     }
+}
+
+QVariant NotesArrow::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedHasChanged || change == ItemSceneHasChanged)
+        ResizeHandle::syncHandles(this);
+    return QGraphicsLineItem::itemChange(change, value);
 }

@@ -30,6 +30,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
     int type() const override { return Type; }
 
+protected:
+    // A selected arrow carries a handle on each end.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
 private:
     QColor m_color;
     QPolygonF arrowHead; // as drawn by the last paint

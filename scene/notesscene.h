@@ -65,6 +65,9 @@ public:
     void setReadOnly(bool on) { readOnly = on; }
     bool isReadOnly() const { return readOnly; }
 
+    // A resize handle's drag changed an item's geometry (ResizeHandle::geometryOf) from this one.
+    void reportResize(QGraphicsItem *item, const QVariant &oldGeometry) { emit itemResized(item, oldGeometry); }
+
 public slots:
     // A change of mode drops an unfinished drag gesture (its guide line and preview); a
     // polyline being clicked stays and is still finished by the space bar.
@@ -85,6 +88,7 @@ signals:
     void setRubberBandSelection(QGraphicsView::DragMode mode);
     void copyFromClipBoard(QPointF pos);
     void itemMoved(QGraphicsItem *movedItem, QPointF movedFromPosition);
+    void itemResized(QGraphicsItem *item, QVariant oldGeometry);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/resizehandle.h"
 #include "scene/strokepainting.h"
 
 #include <QBrush>
@@ -29,6 +30,14 @@ protected:
         this->setFlag(QGraphicsItem::ItemIsSelectable, true);
         this->setFlag(QGraphicsItem::ItemIsMovable, true);
         this->setPen(QPen(QBrush(m_color), m_width, m_style, Qt::RoundCap, Qt::RoundJoin));
+    }
+
+    // A selected rectangle or circle carries handles to resize it by.
+    QVariant itemChange(QGraphicsItem::GraphicsItemChange change, const QVariant &value) override
+    {
+        if (change == QGraphicsItem::ItemSelectedHasChanged || change == QGraphicsItem::ItemSceneHasChanged)
+            ResizeHandle::syncHandles(this);
+        return Base::itemChange(change, value);
     }
 
     // Sets the painter up for the item's own geometry; false when the item is selected, in

@@ -3,6 +3,7 @@
 #include "window/wdgnotes.h"
 
 #include "io/clock.h"
+#include "scene/wdgresizecommand.h"
 #include "io/pagemodel.h"
 #include "scene/dialogs.h"
 #include "scene/notesconstants.h"
@@ -202,6 +203,8 @@ void WdgNotes::drawScene(int row)
         // Only new items take it: the annotations of the page shown keep theirs.
         if (previous && scene && previous != scene)
             scene->adoptStyle(*previous);
+        else if (!previous && scene && standalone && lastStyle.valid)
+            applyStyle(scene, lastStyle); // the style of the last session, or of a page deleted since
         // A gesture cannot go on on a page that is no longer shown.
         if (previous && previous != scene)
             previous->cancelGesture(false);
@@ -224,7 +227,10 @@ void WdgNotes::drawScene(int row)
                 << connect(scene, &NotesScene::freehandLineInserted, this, &WdgNotes::freehandLineInserted)
                 << connect(scene, &NotesScene::polyLineInserted, this, &WdgNotes::polyLineInserted)
                 << connect(this, &WdgNotes::spaceBarPressed, scene, &NotesScene::spaceBarPressed)
-                << connect(scene, &NotesScene::copyFromClipBoard, this, &WdgNotes::copyFromClipBoard);
+                << connect(scene, &NotesScene::copyFromClipBoard, this, &WdgNotes::copyFromClipBoard)
+                << connect(scene, &NotesScene::itemResized, this, [this](QGraphicsItem *item, const QVariant &old) {
+                       undoStack->push(new WdgResizeCommand(item, old));
+                   });
             const QList<QGraphicsItem *> items = scene->items();
             for (QGraphicsItem *item : items) {
                 if (item->type() != Notes::TextType)
@@ -247,6 +253,8 @@ void WdgNotes::drawScene(int row)
             if (sendView)
                 emit showNotePos(rect.toRectF(), layers);
         }
+        if (pageFitted)
+            applyFit();
     }
     updateButtons(row);
 }

@@ -398,9 +398,7 @@ void NotesScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
             // The item may have left the scene during the drag (removed by a command).
             // The toolkit's point comparison is the fuzzy one a drag needs: a move that only
             // rounds away is no move.
-            // A resize handle follows its drag without being moved itself.
-            if (items().contains(pressedItem) && (pressedItem->flags() & QGraphicsItem::ItemIsMovable) &&
-                pressedItem->pos() != pressedItemStartPos)
+            if (items().contains(pressedItem) && pressedItem->pos() != pressedItemStartPos)
                 emit itemMoved(pressedItem, pressedItemStartPos);
             pressedItem = nullptr;
         }

@@ -15,6 +15,9 @@
 #include <QGraphicsView>
 #include <QPen>
 #include <QPointF>
+#include <QVariant>
+
+#include <functional>
 
 class QGraphicsLineItem;
 class QGraphicsPolygonItem;
@@ -65,8 +68,15 @@ public:
     void setReadOnly(bool on) { readOnly = on; }
     bool isReadOnly() const { return readOnly; }
 
-    // A resize handle's drag changed an item's geometry (ResizeHandle::geometryOf) from this one.
-    void reportResize(QGraphicsItem *item, const QVariant &oldGeometry) { emit itemResized(item, oldGeometry); }
+    // A grip's drag changed an item's geometry (ResizeHandles::geometryOf) from oldGeometry. The
+    // window hears it through this report (the scene's signals are those hosts know).
+    using ResizeReport = std::function<void(QGraphicsItem *item, const QVariant &oldGeometry)>;
+    void setResizeReport(ResizeReport report) { resizeReport = std::move(report); }
+    void reportResize(QGraphicsItem *item, const QVariant &oldGeometry)
+    {
+        if (resizeReport)
+            resizeReport(item, oldGeometry);
+    }
 
 public slots:
     // A change of mode drops an unfinished drag gesture (its guide line and preview); a
@@ -88,7 +98,6 @@ signals:
     void setRubberBandSelection(QGraphicsView::DragMode mode);
     void copyFromClipBoard(QPointF pos);
     void itemMoved(QGraphicsItem *movedItem, QPointF movedFromPosition);
-    void itemResized(QGraphicsItem *item, QVariant oldGeometry);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
@@ -116,6 +125,7 @@ private:
     QColor m_textColor = Qt::black;
     QFont m_font;
 
+    ResizeReport resizeReport;
     bool frameCopyPending = false;
     bool readOnly = false;
     QPointF lastPressPos;

@@ -1,6 +1,6 @@
 #include "scene/wdgresizecommand.h"
 
-#include "scene/resizehandle.h"
+#include "scene/resizehandles.h"
 
 #include <QObject>
 
@@ -8,7 +8,7 @@ WdgResizeCommand::WdgResizeCommand(QGraphicsItem *item, const QVariant &oldGeome
     : WdgPageCommand(parent)
     , tracked(item, item ? item->scene() : nullptr)
     , oldGeometry(oldGeometry)
-    , newGeometry(ResizeHandle::geometryOf(item))
+    , newGeometry(ResizeHandles::geometryOf(item))
 {
     setText(QObject::tr("Resize"));
 }
@@ -30,7 +30,7 @@ void WdgResizeCommand::apply(const QVariant &geometry)
         setObsolete(true);
         return;
     }
-    ResizeHandle::setGeometryOf(item, geometry);
+    ResizeHandles::setGeometryOf(item, geometry);
     if (QGraphicsScene *scene = item->scene())
         scene->update();
 }

@@ -227,10 +227,10 @@ void WdgNotes::drawScene(int row)
                 << connect(scene, &NotesScene::freehandLineInserted, this, &WdgNotes::freehandLineInserted)
                 << connect(scene, &NotesScene::polyLineInserted, this, &WdgNotes::polyLineInserted)
                 << connect(this, &WdgNotes::spaceBarPressed, scene, &NotesScene::spaceBarPressed)
-                << connect(scene, &NotesScene::copyFromClipBoard, this, &WdgNotes::copyFromClipBoard)
-                << connect(scene, &NotesScene::itemResized, this, [this](QGraphicsItem *item, const QVariant &old) {
-                       undoStack->push(new WdgResizeCommand(item, old));
-                   });
+                << connect(scene, &NotesScene::copyFromClipBoard, this, &WdgNotes::copyFromClipBoard);
+            scene->setResizeReport([this](QGraphicsItem *item, const QVariant &oldGeometry) {
+                undoStack->push(new WdgResizeCommand(item, oldGeometry));
+            });
             const QList<QGraphicsItem *> items = scene->items();
             for (QGraphicsItem *item : items) {
                 if (item->type() != Notes::TextType)

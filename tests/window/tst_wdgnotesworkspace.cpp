@@ -1,6 +1,6 @@
 // The workspace: pages fitted to the view, page keys, resize handles, the remembered window place.
 
-#include "scene/resizehandle.h"
+#include "scene/resizehandles.h"
 #include "window/workspacesettings.h"
 #include "windowtesthelpers.h"
 
@@ -96,13 +96,13 @@ void TestWdgNotesWorkspace::pageKeys()
 void TestWdgNotesWorkspace::resizeByHandle_data()
 {
     QTest::addColumn<QByteArray>("tool");
-    QTest::addColumn<QLineF>("drawn");    // press and release of the drawing
-    QTest::addColumn<QPointF>("stroke");  // a click there selects the item
-    QTest::addColumn<QLineF>("handle");   // the handle's drag
+    QTest::addColumn<QLineF>("drawn");   // press and release of the drawing
+    QTest::addColumn<QPointF>("stroke"); // a click there selects the item
+    QTest::addColumn<QLineF>("handle");  // the handle's drag
     QTest::addColumn<QVariant>("resized");
-    QTest::newRow("rectangle corner") << QByteArray("addRectangleAction") << QLineF(100, 100, 300, 250)
-                                      << QPointF(100, 175) << QLineF(300, 250, 420, 350)
-                                      << QVariant(QRectF(100, 100, 320, 250));
+    QTest::newRow("rectangle corner")
+        << QByteArray("addRectangleAction") << QLineF(100, 100, 300, 250) << QPointF(100, 175)
+        << QLineF(300, 250, 420, 350) << QVariant(QRectF(100, 100, 320, 250));
     QTest::newRow("circle radius") << QByteArray("addCircleAction") << QLineF(300, 300, 400, 300)
                                    << QPointF(300, 400) << QLineF(300, 200, 300, 150)
                                    << QVariant(QRectF(150, 150, 300, 300));
@@ -128,23 +128,24 @@ void TestWdgNotesWorkspace::resizeByHandle()
     clickAt(view, stroke);
     const QList<QGraphicsItem *> selected = view->scene()->selectedItems();
     QCOMPARE(selected.size(), 1);
-    const QVariant before = ResizeHandle::geometryOf(selected.first());
+    const QVariant before = ResizeHandles::geometryOf(selected.first());
     const int steps = window->undoHistory()->count();
 
     drag(view, handle.p1(), handle.p2());
-    const QVariant after = ResizeHandle::geometryOf(selected.first());
+    const QVariant after = ResizeHandles::geometryOf(selected.first());
     // Points reach the scene through whole screen pixels of a fitted page.
     const auto near = [](const QVariant &a, const QVariant &b) {
-        const QLineF d = a.typeId() == QMetaType::QLineF
-                             ? QLineF(a.toLineF().p1() - b.toLineF().p1(), a.toLineF().p2() - b.toLineF().p2())
-                             : QLineF(a.toRectF().topLeft() - b.toRectF().topLeft(),
-                                      a.toRectF().bottomRight() - b.toRectF().bottomRight());
+        const QLineF d =
+            a.typeId() == QMetaType::QLineF
+                ? QLineF(a.toLineF().p1() - b.toLineF().p1(), a.toLineF().p2() - b.toLineF().p2())
+                : QLineF(a.toRectF().topLeft() - b.toRectF().topLeft(),
+                         a.toRectF().bottomRight() - b.toRectF().bottomRight());
         return d.p1().manhattanLength() < 6 && d.p2().manhattanLength() < 6;
     };
     QVERIFY2(near(after, resized), qPrintable(QDebug::toString(after)));
     QCOMPARE(window->undoHistory()->count(), steps + 1);
     window->undoHistory()->undo();
-    QCOMPARE(ResizeHandle::geometryOf(selected.first()), before);
+    QCOMPARE(ResizeHandles::geometryOf(selected.first()), before);
 }
 
 void TestWdgNotesWorkspace::placeWindow_data()

@@ -304,7 +304,8 @@ void WdgNotes::toSaveImages()
         // Back to the page that was shown, so that the first page takes over its style.
         notesView->setScene(shown);
         if (result.outcome == NotesRender::Outcome::Written)
-            showStatusMessage(tr("Saved %1 note pictures to %2").arg(pages.size()).arg(QDir::toNativeSeparators(dir)));
+            showStatusMessage(
+                tr("Saved %1 note pictures to %2").arg(pages.size()).arg(QDir::toNativeSeparators(dir)));
         if (result.outcome == NotesRender::Outcome::Failed) {
             Dialogs::current().warning(
                 this, tr("WARNING"),
@@ -318,14 +319,13 @@ void WdgNotes::toSaveImages()
 void WdgNotes::onExportToPdf()
 {
     // Beside the notes file and named after it; without one, where the last PDF went.
-    QString folder = notesFileName.isEmpty() ? WorkspaceSettings::pdfFolder()
-                                             : QFileInfo(notesFileName).absolutePath();
+    QString folder =
+        notesFileName.isEmpty() ? WorkspaceSettings::pdfFolder() : QFileInfo(notesFileName).absolutePath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString name = notesFileName.isEmpty() ? tr("notes") : QFileInfo(notesFileName).completeBaseName();
-    const QString fileName = Dialogs::current().saveFileName(this, tr("Export to PDF"),
-                                                             QDir(folder).filePath(name + QStringLiteral(".pdf")),
-                                                             tr("PDF (*.pdf)"));
+    const QString fileName = Dialogs::current().saveFileName(
+        this, tr("Export to PDF"), QDir(folder).filePath(name + QStringLiteral(".pdf")), tr("PDF (*.pdf)"));
     if (fileName.isEmpty())
         return;
 

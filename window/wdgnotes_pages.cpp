@@ -3,10 +3,10 @@
 #include "window/wdgnotes.h"
 
 #include "io/clock.h"
-#include "scene/wdgresizecommand.h"
 #include "io/pagemodel.h"
 #include "scene/dialogs.h"
 #include "scene/notesconstants.h"
+#include "scene/wdgresizecommand.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -364,8 +364,7 @@ void WdgNotes::chooseMoreColors(QAction *button)
     const bool text = button == textColorAction;
     const QColor initial = scene ? (text ? scene->textColor() : scene->lineColor())
                                  : (text ? lastStyle.textColor : lastStyle.lineColor);
-    const QColor color =
-        Dialogs::current().color(this, text ? tr("TextColor") : tr("Figure Color"), initial);
+    const QColor color = Dialogs::current().color(this, text ? tr("TextColor") : tr("Figure Color"), initial);
     if (!color.isValid())
         return;
     QAction *custom = text ? customTextColor : customFigureColor;
@@ -394,7 +393,8 @@ void WdgNotes::showStyleInControls(const WorkspaceSettings::Style &style)
     figureColorAction->setIcon(createColorActionIcon(QStringLiteral(":/linecolor.png"), style.lineColor));
     textColorAction->setIcon(createColorActionIcon(QStringLiteral(":/textpointer.png"), style.textColor));
     lineWidthAction->setIcon(createLinewidthActionIcon(QString(), style.lineWidth));
-    lineStyleAction->setIcon(createLinestyleActionIcon(QString(), static_cast<Qt::PenStyle>(style.lineStyle)));
+    lineStyleAction->setIcon(
+        createLinestyleActionIcon(QString(), static_cast<Qt::PenStyle>(style.lineStyle)));
     const QSignalBlocker blockFamily(fontCombo);
     const QSignalBlocker blockSize(fontSizeCombo);
     fontCombo->setCurrentFont(style.font);

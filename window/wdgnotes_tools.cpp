@@ -17,12 +17,12 @@
 #include <QGraphicsTextItem>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QPushButton>
-#include <QToolButton>
-#include <QToolTip>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QUndoStack>
 
 #include <memory>
@@ -137,7 +137,8 @@ void WdgNotes::createKeys()
                                                                {firstNoteButton, QKeySequence(Qt::Key_Home)},
                                                                {lastNoteButton, QKeySequence(Qt::Key_End)}};
     for (const auto &[button, keys] : pageKeys)
-        button->setToolTip(tr("%1 (%2 on the page)").arg(button->text(), keys.toString(QKeySequence::NativeText)));
+        button->setToolTip(
+            tr("%1 (%2 on the page)").arg(button->text(), keys.toString(QKeySequence::NativeText)));
     // Tool buttons show their action's key with its tooltip; the actions keep their own tooltips.
     for (QToolBar *bar : {mainToolbar, pointerToolbar}) {
         for (QAction *action : bar->actions()) {
@@ -164,8 +165,8 @@ bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
         QAction *action = button ? button->defaultAction() : nullptr;
         if (action && !action->shortcut().isEmpty()) {
             QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                               QStringLiteral("%1 (%2)").arg(action->toolTip(), action->shortcut().toString(
-                                                                                  QKeySequence::NativeText)),
+                               QStringLiteral("%1 (%2)").arg(
+                                   action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)),
                                button);
             return true;
         }

@@ -490,7 +490,8 @@ void TestWdgNotesEditor::zoom()
         label = QStringLiteral("%1 %").arg(qRound(window->zoomFactor() * 100));
     } else {
         const double expected = std::max(factor * fitted, 0.05);
-        QVERIFY2(qAbs(window->zoomFactor() - expected) < 1e-9, qPrintable(QString::number(window->zoomFactor())));
+        QVERIFY2(qAbs(window->zoomFactor() - expected) < 1e-9,
+                 qPrintable(QString::number(window->zoomFactor())));
         label = QStringLiteral("%1 %").arg(qRound(expected * 100));
     }
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("zoomLabel"))->text(), label);

@@ -453,6 +453,14 @@ void TestWdgNotesEditor::zoom()
     QCoreApplication::processEvents(); // the view learns the page's size from the event loop
     QGraphicsView *view = window->view();
     view->centerOn(view->scene()->sceneRect().center()); // room to scroll every way
+    // The page opens fitted; zoomed in, it can scroll every way under a wheel. Factors are
+    // relative to the zoom the input starts from.
+    if (input.constFirst().contains(QLatin1String("wheel"))) {
+        for (int i = 0; i < 3; ++i)
+            key(*window, Qt::Key_Plus, Qt::ControlModifier);
+        view->centerOn(view->scene()->sceneRect().center());
+    }
+    const double fitted = window->zoomFactor();
     // Near the middle, where the page can scroll both ways in every zoom of this test.
     const QPoint cursor(view->viewport()->width() * 9 / 20, view->viewport()->height() * 11 / 20);
     const QPointF underCursor = view->mapToScene(cursor);
@@ -481,7 +489,10 @@ void TestWdgNotesEditor::zoom()
         QVERIFY(mapped.width() >= view->viewport()->width() - 6 || mapped.height() >= view->viewport()->height() - 6);
         label = QStringLiteral("%1 %").arg(qRound(window->zoomFactor() * 100));
     } else {
-        QVERIFY2(qAbs(window->zoomFactor() - factor) < 1e-9, qPrintable(QString::number(window->zoomFactor())));
+        const double expected = std::max(factor * fitted, 0.05);
+        QVERIFY2(qAbs(window->zoomFactor() - expected) < 1e-9,
+                 qPrintable(QString::number(window->zoomFactor())));
+        label = QStringLiteral("%1 %").arg(qRound(expected * 100));
     }
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("zoomLabel"))->text(), label);
     if (input.constFirst().startsWith(QLatin1String("wheel"))) {
@@ -500,9 +511,10 @@ void TestWdgNotesEditor::zoomFollowsEveryPage()
     addPicturePage(*window, scripted, Qt::darkRed);
     addPicturePage(*window, scripted, Qt::darkBlue);
     key(*window, Qt::Key_Plus, Qt::ControlModifier);
+    const double zoomed = window->zoomFactor(); // the user's zoom, no longer a fitted page
     click(*window, QStringLiteral("First Note"));
     QCOMPARE(window->mapper()->currentIndex(), 0);
-    QCOMPARE(window->zoomFactor(), 1.25);
+    QCOMPARE(window->zoomFactor(), zoomed);
     // Drawing on a zoomed page lands where the mouse is.
     drawRectangle(*window);
     const QList<NotesRectangleItem *> drawn = itemsOf<NotesRectangleItem>(window->view()->scene());
@@ -607,6 +619,8 @@ void TestWdgNotesEditor::viewerChangesNothing()
 void TestWdgNotesEditor::imagesShowPageOnly()
 {
     auto window = openStandalone(makeNotesFile(QStringLiteral("one.nts"), 1), 1);
+    for (int i = 0; i < 3; ++i) // from the fitted page to one that fills the view
+        key(*window, Qt::Key_Plus, Qt::ControlModifier);
     (*dialogs)->fileNames.enqueue(dir->path());
     click(*window, QStringLiteral("Save Images"));
     const QPoint strip = window->findChild<QWidget *>(QStringLiteral("statusRow"))->geometry().center();

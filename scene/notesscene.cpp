@@ -1,6 +1,6 @@
 #include "scene/notesscene.h"
 
-#include "scene/dialogs.h"
+#include "base/dialogs.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/noteslineitem.h"

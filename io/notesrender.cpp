@@ -6,6 +6,7 @@
 #include "io/notesguard.h"
 #include "io/pagemodel.h"
 #include "io/pdfpictures.h"
+#include "io/pdfpicturescope.h"
 #include "io/targetfile.h"
 #include "scene/notespictureitem.h"
 #include "scene/notestextdocument.h"

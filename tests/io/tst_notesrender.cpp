@@ -4,6 +4,7 @@
 #include "base/dialogs.h"
 #include "io/notesrender.h"
 #include "io/pdfpictures.h"
+#include "io/pdfpicturescope.h"
 #include "notestestkit.h"
 #include "scene/notespictureitem.h"
 #include "scene/notesrectangleitem.h"

@@ -19,8 +19,10 @@
 class QGraphicsLineItem;
 class QGraphicsPolygonItem;
 
-// The drawing surface of one note page. It turns mouse gestures into annotation items and
-// reports them through signals; it never touches the undo stack, the clipboard or the view.
+// The drawing surface of one note page. Its mode picks the gesture that turns the mouse into an
+// annotation item; the result is reported through signals. It never touches the undo stack or the
+// clipboard, and changes nothing of the view: the view's rubber band is asked for through
+// setRubberBandSelection.
 class NotesScene : public QGraphicsScene
 {
     Q_OBJECT

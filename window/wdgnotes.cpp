@@ -2,10 +2,11 @@
 
 #include "window/wdgnotes.h"
 
-#include "window/notescommentedit.h"
 #include "io/pagemodel.h"
-#include "window/noteskeeper.h"
 #include "window/appversion.h"
+#include "window/notescommentedit.h"
+#include "window/noteskeeper.h"
+#include "window/widgetdialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -34,6 +35,8 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     , fileVersionMinor(AppVersion::Minor)
 {
     registerDsvLayerMetaTypes();
+    // Questions of this window and its pages show the toolkit's dialogs unless others are installed.
+    WidgetDialogs::makeDefault();
 
     undoStack = new QUndoStack(this);
     noteModel = new QStandardItemModel(this);

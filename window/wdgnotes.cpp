@@ -5,6 +5,7 @@
 #include "window/notescommentedit.h"
 #include "io/pagemodel.h"
 #include "window/noteskeeper.h"
+#include "window/notesstylebar.h"
 #include "window/appversion.h"
 
 #include <QAction>
@@ -185,11 +186,9 @@ void WdgNotes::createToolbars()
 
 void WdgNotes::applyViewOnly()
 {
-    for (QAction *action : {removeAction, boldAction, italicAction, underlineAction, textColorAction,
-                            figureColorAction, lineWidthAction, lineStyleAction, undoAction, redoAction})
+    for (QAction *action : {removeAction, undoAction, redoAction})
         action->setEnabled(false);
-    fontCombo->setEnabled(false);
-    fontSizeCombo->setEnabled(false);
+    styleBar->disable();
     pointerToolbar->setEnabled(false);
     mainToolbar->hide();
     pointerToolbar->hide();

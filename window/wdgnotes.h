@@ -45,6 +45,7 @@ class QStandardItem;
 class QSplitter;
 class QTimer;
 class NotesKeeper;
+class NotesStyleBar;
 class QStandardItemModel;
 class QTextEdit;
 class QToolBar;
@@ -180,10 +181,6 @@ private:
     // Standard keys: undo and redo shortcuts, and the key filter on the notes view.
     void createKeys();
 
-    QMenu *createColorMenu(QAction *button, const QColor &defaultColor);
-    QMenu *createLineWidthMenu(int defaultWidth);
-    QMenu *createLineStyleMenu(Qt::PenStyle defaultStyle);
-
     // The scene shown in the view, or nullptr.
     NotesScene *currentScene() const;
     // The scene a page row holds (SceneRole of its scene item), or nullptr.
@@ -234,12 +231,6 @@ private:
     // The standalone window's remembered place and style (workspacesettings.h).
     void restoreWorkspace();
     void saveWorkspace();
-    void rememberStyle();
-    static void applyStyle(NotesScene *scene, const WorkspaceSettings::Style &style);
-    // Shows a remembered style in the style controls.
-    void showStyleInControls(const WorkspaceSettings::Style &style);
-    // Asks the colour dialog for a colour and hands it to the colour menu of button.
-    void chooseMoreColors(QAction *button);
     void updateModifiedMarker();
     // Files from a drop that this window can take; empty when it takes none of them.
     QStringList droppableFiles(const QMimeData *data) const;
@@ -314,13 +305,6 @@ private:
     QAction *exportPdfAction = nullptr;
     QAction *shrinkAction = nullptr;
     QAction *removeAction = nullptr;
-    QAction *boldAction = nullptr;
-    QAction *italicAction = nullptr;
-    QAction *underlineAction = nullptr;
-    QAction *textColorAction = nullptr;
-    QAction *figureColorAction = nullptr;
-    QAction *lineWidthAction = nullptr;
-    QAction *lineStyleAction = nullptr;
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;
 
@@ -334,8 +318,7 @@ private:
     // Shows the tool lock that the L key toggles.
     QLabel *toolLockLabel = nullptr;
 
-    QFontComboBox *fontCombo = nullptr;
-    QComboBox *fontSizeCombo = nullptr;
+    NotesStyleBar *styleBar = nullptr;
 
     QActionGroup *pointerGroup = nullptr;
 
@@ -363,10 +346,6 @@ private:
     QLabel *emptyHint = nullptr;
     QSplitter *pageSplitter = nullptr;
     bool pageFitted = true;
-    WorkspaceSettings::Style lastStyle; // the style last chosen in the controls
-    // Colours chosen in the colour dialog reach the colour slots through these, one per menu.
-    QAction *customTextColor = nullptr;
-    QAction *customFigureColor = nullptr;
     // Drops on the window and the view, Ctrl+wheel on the view.
     QObject *editorEvents = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "io/pagemodel.h"
 #include "scene/dialogs.h"
 #include "window/noteskeeper.h"
+#include "window/notesstylebar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -300,13 +301,7 @@ void WdgNotes::restoreWorkspace()
     WorkspaceSettings::restoreWindow(this, pageSplitter);
     if (viewOnly)
         return;
-    const WorkspaceSettings::Style style = WorkspaceSettings::loadStyle();
-    if (!style.valid)
-        return;
-    lastStyle = style;
-    showStyleInControls(style);
-    if (NotesScene *scene = currentScene())
-        applyStyle(scene, style);
+    styleBar->restoreRemembered();
 }
 
 void WdgNotes::saveWorkspace()

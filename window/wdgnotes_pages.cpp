@@ -7,6 +7,7 @@
 #include "scene/dialogs.h"
 #include "scene/notesconstants.h"
 #include "scene/wdgresizecommand.h"
+#include "window/notesstylebar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -203,8 +204,8 @@ void WdgNotes::drawScene(int row)
         // Only new items take it: the annotations of the page shown keep theirs.
         if (previous && scene && previous != scene)
             scene->adoptStyle(*previous);
-        else if (!previous && scene && standalone && lastStyle.valid)
-            applyStyle(scene, lastStyle); // the style of the last session, or of a page deleted since
+        else if (!previous && scene && standalone)
+            styleBar->applyRemembered(scene); // the style of the last session, or of a page deleted since
         // A gesture cannot go on on a page that is no longer shown.
         if (previous && previous != scene)
             previous->cancelGesture(false);

@@ -8,6 +8,7 @@
 #include "scene/wdgmovecommand.h"
 #include "scene/wdgpagecommand.h"
 #include "scene/wdgrotatecommand.h"
+#include "window/notesstylebar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -225,15 +226,7 @@ void WdgNotes::fillToolbars()
     mainToolbar->addAction(exportPdfAction);
     mainToolbar->addAction(shrinkAction);
     mainToolbar->addAction(removeAction);
-    mainToolbar->addWidget(fontCombo);
-    mainToolbar->addWidget(fontSizeCombo);
-    mainToolbar->addAction(boldAction);
-    mainToolbar->addAction(italicAction);
-    mainToolbar->addAction(underlineAction);
-    mainToolbar->addAction(textColorAction);
-    mainToolbar->addAction(figureColorAction);
-    mainToolbar->addAction(lineWidthAction);
-    mainToolbar->addAction(lineStyleAction);
+    styleBar->addTo(mainToolbar);
     mainToolbar->addAction(undoAction);
     mainToolbar->addAction(redoAction);
 

@@ -6,6 +6,7 @@
 #include "io/pagemodel.h"
 #include "window/noteskeeper.h"
 #include "window/notesstylebar.h"
+#include "window/noteszoomstrip.h"
 #include "window/appversion.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ WdgNotes::~WdgNotes()
     // this destructor still send it events.
     delete editorEvents;
     editorEvents = nullptr;
+    notesView->viewport()->removeEventFilter(zoomStrip);
 }
 
 void WdgNotes::createEditors()

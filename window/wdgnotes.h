@@ -46,6 +46,7 @@ class QSplitter;
 class QTimer;
 class NotesKeeper;
 class NotesStyleBar;
+class NotesZoomStrip;
 class QStandardItemModel;
 class QTextEdit;
 class QToolBar;
@@ -106,7 +107,7 @@ public:
     // The notes view's scale, the same for every page.
     double zoomFactor() const;
     // True while every page is shown fitted to the view (until the user zooms).
-    bool isPageFitted() const { return pageFitted; }
+    bool isPageFitted() const;
     // The message the status strip shows for a few seconds after a save or an export; empty when none.
     QString statusMessage() const;
 
@@ -213,19 +214,8 @@ private:
     void warnAfterReading(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn);
 
     // Standalone editing and viewing (wdgnotes_editor.cpp).
-    // Zoom keys, the page number and zoom strip on the view, the drop and wheel handling.
+    // The page number and zoom strip on the view, the empty hint and the drop handling.
     void createEditorControls();
-    void updatePageLabel();
-    // Keeps the page number and zoom strip in the lower left corner of the page.
-    void placeStatusRow();
-    void zoomBy(double factor, const QPoint &viewportAnchor);
-    void setZoom(double factor, const QPoint &viewportAnchor);
-    // "Fit": pages are fitted again from now on, until the user zooms.
-    void fitPage();
-    // Fits the shown page into the view, its picture and drawings whole.
-    void applyFit();
-    // Says for a few seconds what a save or an export wrote.
-    void showStatusMessage(const QString &text);
     // The hint over an empty view: how to start.
     void updateEmptyHint();
     // The standalone window's remembered place and style (workspacesettings.h).
@@ -335,17 +325,9 @@ private:
     bool readingPages = false;     // a notes file is being read into the model
 
     bool standalone = false;
-    QLabel *pageLabel = nullptr;
-    QLabel *zoomLabel = nullptr;
-    QAction *zoomInAction = nullptr;
-    QAction *zoomOutAction = nullptr;
-    QAction *fitPageAction = nullptr;
-    QWidget *statusRow = nullptr; // over the view, outside the window's layout
-    QLabel *messageLabel = nullptr;
-    QTimer *messageTimer = nullptr;
+    NotesZoomStrip *zoomStrip = nullptr;
     QLabel *emptyHint = nullptr;
     QSplitter *pageSplitter = nullptr;
-    bool pageFitted = true;
     // Drops on the window and the view, Ctrl+wheel on the view.
     QObject *editorEvents = nullptr;
 };

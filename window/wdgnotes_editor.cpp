@@ -8,6 +8,7 @@
 #include "scene/dialogs.h"
 #include "window/noteskeeper.h"
 #include "window/notesstylebar.h"
+#include "window/noteszoomstrip.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,29 +19,17 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTextDocument>
-#include <QTimer>
-#include <QToolButton>
 #include <QUrl>
-#include <QWheelEvent>
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
 
-constexpr double MinZoom = 0.05;
-constexpr double MaxZoom = 32.0;
-constexpr double ZoomStep = 1.25;
-constexpr int MessageMilliseconds = 6000;
 const QString NotesSuffix = QStringLiteral("nts");
 
 // Filters events for the window without giving it another virtual to override, and watches the
@@ -91,70 +80,9 @@ bool isNotesFile(const QString &path)
 
 void WdgNotes::createEditorControls()
 {
-    auto makeZoomAction = [this](const QString &text, const QString &iconText,
-                                 const QList<QKeySequence> &keys, const char *name) {
-        auto *action = new QAction(text, this);
-        action->setObjectName(QLatin1String(name));
-        action->setIconText(iconText);
-        action->setShortcuts(keys);
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, keys.constFirst().toString(QKeySequence::NativeText)));
-        // Like undo and redo: wherever the focus is inside the window.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        return action;
-    };
-    // Ctrl+= is where Ctrl++ is on keyboards that need Shift for the plus sign.
-    zoomInAction = makeZoomAction(tr("Zoom In"), QStringLiteral("+"),
-                                  {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                                  "zoomInAction");
-    zoomOutAction = makeZoomAction(tr("Zoom Out"), QStringLiteral("\u2212"), {QKeySequence(QKeySequence::ZoomOut)},
-                                   "zoomOutAction");
-    fitPageAction =
-        makeZoomAction(tr("Fit Page"), tr("Fit"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, "fitPageAction");
-    const auto viewCentre = [this] { return notesView->viewport()->rect().center(); };
-    connect(zoomInAction, &QAction::triggered, this, [this, viewCentre] { zoomBy(ZoomStep, viewCentre()); });
-    connect(zoomOutAction, &QAction::triggered, this,
-            [this, viewCentre] { zoomBy(1.0 / ZoomStep, viewCentre()); });
-    connect(fitPageAction, &QAction::triggered, this, &WdgNotes::fitPage);
-
-    // A strip in the corner of the page, like the tool lock: the window's layout stays as hosts know it.
-    statusRow = new QFrame(notesView);
-    statusRow->setObjectName(QStringLiteral("statusRow"));
-    statusRow->setAutoFillBackground(true);
-    statusRow->setStyleSheet(QStringLiteral("#statusRow { background: #f4f4f4; border: 1px solid gray; }"));
-    auto *row = new QHBoxLayout(statusRow);
-    row->setContentsMargins(4, 0, 0, 0);
-    row->setSpacing(2);
-    pageLabel = new QLabel(statusRow);
-    pageLabel->setObjectName(QStringLiteral("pageLabel"));
-    zoomLabel = new QLabel(statusRow);
-    zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
-    zoomLabel->setMinimumWidth(zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("3200 %")));
-    zoomLabel->setAlignment(Qt::AlignCenter);
-    row->addWidget(pageLabel);
-    row->addSpacing(8);
-    // What a save or an export wrote, for a few seconds.
-    messageLabel = new QLabel(statusRow);
-    messageLabel->setObjectName(QStringLiteral("messageLabel"));
-    messageLabel->setStyleSheet(QStringLiteral("color: #1a5e1a; padding-right: 8px;"));
-    messageLabel->hide();
-    messageTimer = new QTimer(this);
-    messageTimer->setSingleShot(true);
-    messageTimer->setInterval(MessageMilliseconds);
-    connect(messageTimer, &QTimer::timeout, this, [this] {
-        messageLabel->clear();
-        messageLabel->hide();
-        placeStatusRow();
+    zoomStrip = new NotesZoomStrip(this, notesView, [this] {
+        return NotesZoomStrip::PagePosition{noteMapper->currentIndex(), noteModel->rowCount()};
     });
-    for (QAction *action : {zoomOutAction, fitPageAction, zoomInAction}) {
-        auto *button = new QToolButton(statusRow);
-        button->setDefaultAction(action);
-        button->setAutoRaise(true);
-        row->addWidget(button);
-        if (action == zoomOutAction)
-            row->addWidget(zoomLabel);
-    }
-    row->addWidget(messageLabel);
 
     // How to start, over an empty view.
     emptyHint = new QLabel(notesView->viewport());
@@ -169,20 +97,6 @@ void WdgNotes::createEditorControls()
         // The viewport is resized once the scroll bars have their place.
         if (type == QEvent::Resize && watched == notesView->viewport() && !emptyHint->isHidden())
             emptyHint->setGeometry(notesView->viewport()->rect());
-        if (type == QEvent::Resize && watched == notesView->viewport()) {
-            // A fitted page stays fitted as the window changes size.
-            if (pageFitted)
-                applyFit();
-            placeStatusRow();
-            return false;
-        }
-        if (type == QEvent::Wheel && watched == notesView->viewport()) {
-            auto *wheel = static_cast<QWheelEvent *>(event);
-            if (!(wheel->modifiers() & Qt::ControlModifier) || wheel->angleDelta().y() == 0)
-                return false;
-            zoomBy(std::pow(ZoomStep, wheel->angleDelta().y() / 120.0), wheel->position().toPoint());
-            return true;
-        }
         if (!standalone || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
             return false;
         auto *drop = static_cast<QDropEvent *>(event);
@@ -200,7 +114,7 @@ void WdgNotes::createEditorControls()
 
     const auto pagesChanged = [this] {
         if (!readingPages)
-            updatePageLabel();
+            zoomStrip->updatePageLabel();
         updateEmptyHint();
     };
     connect(noteModel, &QStandardItemModel::rowsInserted, this, pagesChanged);
@@ -208,9 +122,8 @@ void WdgNotes::createEditorControls()
     connect(noteModel, &QStandardItemModel::modelReset, this, pagesChanged);
     connect(noteMapper, &QDataWidgetMapper::currentIndexChanged, this, [this](int row) {
         watchTextItems(pageScene(row));
-        updatePageLabel();
+        zoomStrip->updatePageLabel();
     });
-    updatePageLabel();
 }
 
 void WdgNotes::setStandalone(bool on)
@@ -258,31 +171,9 @@ void WdgNotes::watchTextItems(QGraphicsScene *scene)
     }
 }
 
-void WdgNotes::updatePageLabel()
-{
-    const int rows = noteModel->rowCount();
-    const int current = noteMapper->currentIndex();
-    if (rows == 0)
-        pageLabel->setText(tr("No notes"));
-    else if (current >= 0 && current < rows)
-        pageLabel->setText(tr("Note %1 of %2").arg(current + 1).arg(rows));
-    else
-        pageLabel->setText(tr("%1 notes").arg(rows));
-    zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(zoomFactor() * 100)));
-    placeStatusRow();
-}
-
 QString WdgNotes::statusMessage() const
 {
-    return messageLabel->text();
-}
-
-void WdgNotes::showStatusMessage(const QString &text)
-{
-    messageLabel->setText(text);
-    messageLabel->show();
-    messageTimer->start();
-    placeStatusRow();
+    return zoomStrip->statusMessage();
 }
 
 void WdgNotes::updateEmptyHint()
@@ -310,16 +201,9 @@ void WdgNotes::saveWorkspace()
         WorkspaceSettings::saveWindow(this, pageSplitter);
 }
 
-void WdgNotes::placeStatusRow()
-{
-    statusRow->adjustSize();
-    const QRect page = notesView->viewport()->geometry();
-    statusRow->move(page.left(), page.bottom() + 1 - statusRow->height());
-    statusRow->raise();
-}
-
 QPixmap WdgNotes::grabPage(const QRect &area)
 {
+    QWidget *statusRow = zoomStrip->strip();
     const bool stripHidden = statusRow->isHidden();
     const bool lockHidden = toolLockLabel->isHidden();
     statusRow->hide();
@@ -332,50 +216,12 @@ QPixmap WdgNotes::grabPage(const QRect &area)
 
 double WdgNotes::zoomFactor() const
 {
-    return notesView->transform().m11();
+    return zoomStrip->zoomFactor();
 }
 
-void WdgNotes::zoomBy(double factor, const QPoint &viewportAnchor)
+bool WdgNotes::isPageFitted() const
 {
-    setZoom(zoomFactor() * factor, viewportAnchor);
-}
-
-void WdgNotes::setZoom(double factor, const QPoint &viewportAnchor)
-{
-    // The user's own zoom stays from page to page until "Fit".
-    pageFitted = false;
-    factor = std::clamp(factor, MinZoom, MaxZoom);
-    // The point under the anchor stays where it is, as users expect of a wheel zoom.
-    const QPointF anchored = notesView->mapToScene(viewportAnchor);
-    notesView->setTransform(QTransform::fromScale(factor, factor));
-    const QPoint moved = notesView->mapFromScene(anchored) - viewportAnchor;
-    notesView->horizontalScrollBar()->setValue(notesView->horizontalScrollBar()->value() + moved.x());
-    notesView->verticalScrollBar()->setValue(notesView->verticalScrollBar()->value() + moved.y());
-    updatePageLabel();
-}
-
-void WdgNotes::fitPage()
-{
-    pageFitted = true;
-    applyFit();
-}
-
-void WdgNotes::applyFit()
-{
-    QGraphicsScene *scene = notesView->scene();
-    if (!scene || scene->sceneRect().isEmpty()) {
-        notesView->resetTransform();
-    } else {
-        // A fitted page needs no scroll bars, so it is fitted to the view without them (the
-        // toolkit's fitInView measures the viewport as it is, scroll bars and all).
-        const QRectF page = scene->sceneRect();
-        const QSize room = notesView->maximumViewportSize() - QSize(4, 4);
-        const double factor = std::clamp(std::min(room.width() / page.width(), room.height() / page.height()),
-                                         MinZoom, MaxZoom);
-        notesView->setTransform(QTransform::fromScale(factor, factor));
-        notesView->centerOn(page.center());
-    }
-    updatePageLabel();
+    return zoomStrip->isPageFitted();
 }
 
 QStringList WdgNotes::droppableFiles(const QMimeData *data) const

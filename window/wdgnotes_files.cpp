@@ -11,6 +11,7 @@
 #include "urf/notesexport.h"
 #include "window/appversion.h"
 #include "window/noteskeeper.h"
+#include "window/noteszoomstrip.h"
 
 #include <QDataWidgetMapper>
 #include <QDir>
@@ -130,8 +131,8 @@ bool WdgNotes::saveNotesReporting(const QString &path)
     if (result.ok) {
         const int notes = noteModel->rowCount();
         const QString name = QFileInfo(target).fileName();
-        showStatusMessage(notes == 1 ? tr("Saved 1 note to %1").arg(name)
-                                     : tr("Saved %1 notes to %2").arg(notes).arg(name));
+        zoomStrip->showStatusMessage(notes == 1 ? tr("Saved 1 note to %1").arg(name)
+                                                : tr("Saved %1 notes to %2").arg(notes).arg(name));
     }
     if (!result.ok) {
         Dialogs::current().warning(this, tr("WARNING"),
@@ -203,7 +204,7 @@ NotesFile::ReadResult WdgNotes::readPages(const QString &source)
         NotesFile::loadNotesFile(source, *noteModel, &WdgNotes::createPageScene, options);
     readingPages = false;
     progress.reset();
-    updatePageLabel();
+    zoomStrip->updatePageLabel();
     if (result.opened)
         noteMapper->toFirst();
     else if (!result.message.isEmpty())
@@ -214,11 +215,13 @@ NotesFile::ReadResult WdgNotes::readPages(const QString &source)
     return result;
 }
 
-void WdgNotes::warnAfterReading(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn)
+void WdgNotes::warnAfterReading(const QString &source, const NotesFile::ReadResult &result,
+                                const QString &keptIn)
 {
     if (result.damaged) {
-        QString text = tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
-                           .arg(QDir::toNativeSeparators(source));
+        QString text =
+            tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
+                .arg(QDir::toNativeSeparators(source));
         if (!result.message.isEmpty())
             text += QStringLiteral("\n") + result.message;
         if (!keptIn.isEmpty())
@@ -337,7 +340,8 @@ void WdgNotes::onSaveUrf()
     progress.reset();
     // The user asked for this file; a write that did not happen is worth a word.
     if (outcome == NotesExport::Outcome::Written)
-        showStatusMessage(tr("Exported the review result to %1").arg(QFileInfo(fileName).fileName()));
+        zoomStrip->showStatusMessage(
+            tr("Exported the review result to %1").arg(QFileInfo(fileName).fileName()));
     if (outcome == NotesExport::Outcome::Failed) {
         Dialogs::current().warning(this, tr("WARNING"),
                                    tr("The review result could not be written to\n%1\n%2")
@@ -379,13 +383,13 @@ void WdgNotes::toSaveImages()
         // Back to the page that was shown, so that the first page takes over its style.
         notesView->setScene(shown);
         if (result.outcome == NotesRender::Outcome::Written)
-            showStatusMessage(
+            zoomStrip->showStatusMessage(
                 tr("Saved %1 note pictures to %2").arg(pages.size()).arg(QDir::toNativeSeparators(dir)));
         if (result.outcome == NotesRender::Outcome::Failed) {
-            Dialogs::current().warning(
-                this, tr("WARNING"),
-                tr("%n file(s) could not be written to\n%1", nullptr, result.failed).arg(QDir::toNativeSeparators(dir)),
-                QMessageBox::Ok);
+            Dialogs::current().warning(this, tr("WARNING"),
+                                       tr("%n file(s) could not be written to\n%1", nullptr, result.failed)
+                                           .arg(QDir::toNativeSeparators(dir)),
+                                       QMessageBox::Ok);
         }
     }
     noteMapper->toFirst();
@@ -453,8 +457,9 @@ void WdgNotes::onExportToPdf()
     if (result.outcome == NotesRender::Outcome::Written) {
         WorkspaceSettings::setPdfFolder(QFileInfo(fileName).absolutePath());
         const QString written = QFileInfo(fileName).fileName();
-        showStatusMessage(pages.size() == 1 ? tr("Exported 1 page to %1").arg(written)
-                                            : tr("Exported %1 pages to %2").arg(pages.size()).arg(written));
+        zoomStrip->showStatusMessage(pages.size() == 1
+                                         ? tr("Exported 1 page to %1").arg(written)
+                                         : tr("Exported %1 pages to %2").arg(pages.size()).arg(written));
     }
     if (result.outcome == NotesRender::Outcome::Failed) {
         Dialogs::current().warning(this, tr("WARNING"),

@@ -8,6 +8,7 @@
 #include "scene/notesconstants.h"
 #include "scene/wdgresizecommand.h"
 #include "window/notesstylebar.h"
+#include "window/noteszoomstrip.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -254,8 +255,7 @@ void WdgNotes::drawScene(int row)
             if (sendView)
                 emit showNotePos(rect.toRectF(), layers);
         }
-        if (pageFitted)
-            applyFit();
+        zoomStrip->keepFitted();
     }
     updateButtons(row);
 }

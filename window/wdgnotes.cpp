@@ -2,12 +2,12 @@
 
 #include "window/wdgnotes.h"
 
-#include "window/notescommentedit.h"
 #include "io/pagemodel.h"
+#include "window/appversion.h"
+#include "window/notescommentedit.h"
 #include "window/noteskeeper.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
-#include "window/appversion.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -53,6 +53,7 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
         applyViewOnly();
     createEditorControls();
     createLayout();
+    createExporter();
     createKeys();
     if (!viewOnly)
         createKeeper();

@@ -45,6 +45,7 @@ class QStandardItem;
 class QSplitter;
 class QTimer;
 class NotesKeeper;
+class NotesExporter;
 class NotesStyleBar;
 class NotesZoomStrip;
 class QStandardItemModel;
@@ -179,6 +180,8 @@ private:
     void fillToolbars();
     void applyViewOnly();
     void createLayout();
+    // The exports (URF, images, PDF) and what they need of the window.
+    void createExporter();
     // Standard keys: undo and redo shortcuts, and the key filter on the notes view.
     void createKeys();
 
@@ -326,6 +329,7 @@ private:
 
     bool standalone = false;
     NotesZoomStrip *zoomStrip = nullptr;
+    NotesExporter *exporter = nullptr;
     QLabel *emptyHint = nullptr;
     QSplitter *pageSplitter = nullptr;
     // Drops on the window and the view, Ctrl+wheel on the view.

@@ -5,21 +5,17 @@
 #include "io/filecheck.h"
 #include "io/notesfile.h"
 #include "io/notesguard.h"
-#include "io/notesrender.h"
 #include "io/pagemodel.h"
 #include "scene/dialogs.h"
-#include "urf/notesexport.h"
-#include "window/appversion.h"
 #include "window/noteskeeper.h"
 #include "window/noteszoomstrip.h"
+#include "window/targetcheck.h"
 
 #include <QDataWidgetMapper>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPrinter>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -32,37 +28,6 @@
 namespace {
 
 const QString NotesPathKey = QStringLiteral("notespath");
-
-// How many titles a warning names before it says "and N more".
-constexpr int NamedVerdicts = 5;
-
-// The file to write for the chosen name: the name, or the file a link points to. A file of
-// another kind is replaced only when the user says so; what must never be written is refused.
-// Empty when nothing is to be written.
-QString confirmedTarget(QWidget *parent, const QString &name, FileCheck::Kind kind)
-{
-    const FileCheck::Target target = FileCheck::examine(name, kind);
-    const QString shown = QDir::toNativeSeparators(name);
-    switch (target.state) {
-    case FileCheck::Target::State::Write:
-        return target.path;
-    case FileCheck::Target::State::Ask:
-        if (Dialogs::current().question(parent, WdgNotes::tr("QUESTION"),
-                                        WdgNotes::tr("%1\n%2.\nReplace %3 with %4?")
-                                            .arg(shown, target.reason, QDir::toNativeSeparators(target.path),
-                                                 FileCheck::kindName(kind)),
-                                        QMessageBox::Yes | QMessageBox::No,
-                                        QMessageBox::No) == QMessageBox::Yes)
-            return target.path;
-        return QString();
-    case FileCheck::Target::State::Refuse:
-        Dialogs::current().warning(parent, WdgNotes::tr("WARNING"),
-                                   WdgNotes::tr("%1\n%2.\nNothing was written.").arg(shown, target.reason),
-                                   QMessageBox::Ok);
-        return QString();
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -85,7 +50,7 @@ NotesFile::SaveResult WdgNotes::writeNotes(const QString &path, bool showProgres
     QString written = target;
     const FileCheck::Target examined = FileCheck::examine(target, FileCheck::Kind::Notes);
     if (examined.state == FileCheck::Target::State::Ask) {
-        written = confirmedTarget(this, target, FileCheck::Kind::Notes);
+        written = TargetCheck::confirmed(this, target, FileCheck::Kind::Notes);
         if (written.isEmpty())
             return {false, tr("It %1.").arg(examined.reason)};
     }
@@ -317,153 +282,4 @@ void WdgNotes::loadNotesFrom(const QString &fileName)
     notesFileName = fileName;
     QSettings().setValue(NotesPathKey, QFileInfo(fileName).absolutePath());
     loadNotes();
-}
-
-void WdgNotes::onSaveUrf()
-{
-    const QString fileName = Dialogs::current().saveFileName(this, NotesExport::dialogCaption(),
-                                                             NotesExport::defaultFileName(notesFileName),
-                                                             NotesExport::dialogFilter());
-    if (fileName.isEmpty())
-        return;
-    // Only a result file is merged and replaced without a question.
-    const QString target = confirmedTarget(this, fileName, FileCheck::Kind::Result);
-    if (target.isEmpty())
-        return;
-    submitPendingEdits();
-    std::unique_ptr<Progress> progress = Dialogs::current().progress(
-        {this, tr("Save URF-Data"), tr("Writing the review result..."), noteModel->rowCount() + 1, true});
-    ZukenUrfFile::SaveReport report;
-    const NotesExport::Outcome outcome =
-        NotesExport::exportNotes(noteModel, target, {AppVersion::Major, AppVersion::Minor, AppVersion::Patch},
-                                 progress.get(), &report);
-    progress.reset();
-    // The user asked for this file; a write that did not happen is worth a word.
-    if (outcome == NotesExport::Outcome::Written)
-        zoomStrip->showStatusMessage(
-            tr("Exported the review result to %1").arg(QFileInfo(fileName).fileName()));
-    if (outcome == NotesExport::Outcome::Failed) {
-        Dialogs::current().warning(this, tr("WARNING"),
-                                   tr("The review result could not be written to\n%1\n%2")
-                                       .arg(QDir::toNativeSeparators(fileName), report.errorString),
-                                   QMessageBox::Ok);
-    } else if (outcome == NotesExport::Outcome::Written && !report.lostVerdicts.isEmpty()) {
-        QStringList named = report.lostVerdicts.mid(0, NamedVerdicts);
-        if (report.lostVerdicts.size() > NamedVerdicts)
-            named << tr("and %n more", nullptr, int(report.lostVerdicts.size()) - NamedVerdicts);
-        Dialogs::current().warning(
-            this, tr("WARNING"),
-            tr("%n verdict(s) of the existing\n%1\ncould not be carried over: no page has their title and "
-               "position now, or they read back differently:\n%2",
-               nullptr, int(report.lostVerdicts.size()))
-                .arg(QDir::toNativeSeparators(fileName), named.join(QLatin1Char('\n'))),
-            QMessageBox::Ok);
-    }
-}
-
-void WdgNotes::toSaveImages()
-{
-    const QString dir =
-        Dialogs::current().existingDirectory(this, tr("Open Directory to save images."), notesFileName,
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    if (!dir.isEmpty()) {
-        QGraphicsScene *shown = notesView->scene();
-        const QList<NotesRender::PageContent> pages = NotesRender::allPages(*noteModel);
-        std::unique_ptr<Progress> progress = Dialogs::current().progress(
-            {this, tr("Save Images"), tr("Saving the note pages as images..."), int(pages.size()), true});
-        // Each page as the view shows it: its current size, zoom and scroll position.
-        const NotesRender::ImageSetResult result = NotesRender::writeImageSet(
-            dir, pages,
-            [this](int, const NotesRender::PageContent &page) {
-                notesView->setScene(page.scene);
-                return grabPage().toImage();
-            },
-            progress.get());
-        progress.reset();
-        // Back to the page that was shown, so that the first page takes over its style.
-        notesView->setScene(shown);
-        if (result.outcome == NotesRender::Outcome::Written)
-            zoomStrip->showStatusMessage(
-                tr("Saved %1 note pictures to %2").arg(pages.size()).arg(QDir::toNativeSeparators(dir)));
-        if (result.outcome == NotesRender::Outcome::Failed) {
-            Dialogs::current().warning(this, tr("WARNING"),
-                                       tr("%n file(s) could not be written to\n%1", nullptr, result.failed)
-                                           .arg(QDir::toNativeSeparators(dir)),
-                                       QMessageBox::Ok);
-        }
-    }
-    noteMapper->toFirst();
-}
-
-void WdgNotes::onExportToPdf()
-{
-    // Beside the notes file and named after it; without one, where the last PDF went.
-    QString folder =
-        notesFileName.isEmpty() ? WorkspaceSettings::pdfFolder() : QFileInfo(notesFileName).absolutePath();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString name = notesFileName.isEmpty() ? tr("notes") : QFileInfo(notesFileName).completeBaseName();
-    const QString fileName = Dialogs::current().saveFileName(
-        this, tr("Export to PDF"), QDir(folder).filePath(name + QStringLiteral(".pdf")), tr("PDF (*.pdf)"));
-    if (fileName.isEmpty())
-        return;
-    const QString target = confirmedTarget(this, fileName, FileCheck::Kind::Pdf);
-    if (target.isEmpty())
-        return;
-
-    QPrinter printer(QPrinter::HighResolution);
-    if (!Dialogs::current().pageSetup(&printer, this))
-        return;
-    Dialogs::Message allPagesQuestion;
-    allPagesQuestion.parent = this;
-    allPagesQuestion.title = tr("QUESTION");
-    allPagesQuestion.text = tr("All Note Pages?");
-    allPagesQuestion.buttons = QMessageBox::Yes | QMessageBox::No;
-    bool comments = WorkspaceSettings::pdfComments();
-    allPagesQuestion.checkBoxText = tr("Print each note's comment under its picture");
-    allPagesQuestion.checkBox = &comments;
-    const bool allPages = Dialogs::current().message(allPagesQuestion) != QMessageBox::No;
-    WorkspaceSettings::setPdfComments(comments);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-
-    QGraphicsScene *shown = notesView->scene();
-    if (!allPages && !shown)
-        return;
-
-    QList<NotesRender::PageContent> pages;
-    submitPendingEdits();
-    if (allPages)
-        pages = NotesRender::allPages(*noteModel);
-    else // the fields as they stand, even when not yet stored in the model
-        pages.append({titleEdit->text(), dateEdit->text(), commentEdit->toHtml(), shown});
-
-    NotesRender::PdfOptions options;
-    options.comments = comments;
-    // Through the view, so that its zoom applies: the source is the page's area in viewport
-    // coordinates.
-    options.sceneRenderer = [this](QPainter &painter, const QRectF &target, QGraphicsScene *scene) {
-        notesView->setScene(scene);
-        const QRect source = notesView->mapFromScene(NotesRender::pageRect(scene)).boundingRect();
-        notesView->render(&painter, target, source, Qt::KeepAspectRatio);
-    };
-    std::unique_ptr<Progress> progress = Dialogs::current().progress(
-        {this, tr("Export to PDF"), tr("Writing the note pages..."), int(pages.size()), true});
-    const NotesRender::PdfResult result = NotesRender::writePdf(
-        target, printer.pageLayout(), printer.resolution(), pages, options, progress.get());
-    progress.reset();
-    // The current page is shown again.
-    notesView->setScene(shown);
-    if (result.outcome == NotesRender::Outcome::Written) {
-        WorkspaceSettings::setPdfFolder(QFileInfo(fileName).absolutePath());
-        const QString written = QFileInfo(fileName).fileName();
-        zoomStrip->showStatusMessage(pages.size() == 1
-                                         ? tr("Exported 1 page to %1").arg(written)
-                                         : tr("Exported %1 pages to %2").arg(pages.size()).arg(written));
-    }
-    if (result.outcome == NotesRender::Outcome::Failed) {
-        Dialogs::current().warning(this, tr("WARNING"),
-                                   tr("Failed to open file\n%1\nIs it writable?").arg(fileName),
-                                   QMessageBox::Ok);
-    }
 }

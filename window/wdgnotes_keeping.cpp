@@ -56,7 +56,8 @@ void WdgNotes::createKeeper()
             *commentTyped = true;
     });
     connect(noteModel, &QStandardItemModel::dataChanged, keeper,
-            [this, commentTyped](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+            [this, commentTyped](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                 const QList<int> &roles) {
                 if (topLeft.column() == bottomRight.column()) {
                     if (topLeft.column() == Page::CommentColumn) {
                         if (!*commentTyped)
@@ -64,7 +65,8 @@ void WdgNotes::createKeeper()
                         *commentTyped = false;
                     }
                     const bool pageData = roles.isEmpty() || roles.contains(Page::SceneRole) ||
-                                          roles.contains(Page::ViewRectRole) || roles.contains(Page::LayerMapRole);
+                                          roles.contains(Page::ViewRectRole) ||
+                                          roles.contains(Page::LayerMapRole);
                     if (topLeft.column() == Page::SceneColumn && !pageData)
                         return;
                 }
@@ -87,11 +89,11 @@ bool WdgNotes::lockBeforeLoading()
 {
     if (!keeper || keeper->lock(notesFileName) != NotesGuard::NotesLock::State::HeldByOther)
         return true;
-    const QMessageBox::StandardButton answer = Dialogs::current().warning(
-        this, tr("WARNING"),
-        tr("The notes file\n%1\nis being edited by %2.\nOpen it view-only?")
-            .arg(native(notesFileName), keeper->lockOwner()),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const QMessageBox::StandardButton answer =
+        Dialogs::current().warning(this, tr("WARNING"),
+                                   tr("The notes file\n%1\nis being edited by %2.\nOpen it view-only?")
+                                       .arg(native(notesFileName), keeper->lockOwner()),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         becomeViewOnly();
         return true;

@@ -114,7 +114,6 @@ void WdgNotes::createToolActions()
     selectMoveAction->setChecked(true);
 
     connect(pointerGroup, &QActionGroup::triggered, this, &WdgNotes::pointerGroupClicked);
-
 }
 
 void WdgNotes::createKeys()
@@ -150,7 +149,8 @@ void WdgNotes::createKeys()
     // The tool lock that the L key toggles is shown in a corner of the page while it is on.
     toolLockLabel = new QLabel(tr("Tool locked (L)"), notesView);
     toolLockLabel->setObjectName(QStringLiteral("toolLockLabel"));
-    toolLockLabel->setStyleSheet(QStringLiteral("background: #ffffe0; border: 1px solid gray; padding: 2px;"));
+    toolLockLabel->setStyleSheet(
+        QStringLiteral("background: #ffffe0; border: 1px solid gray; padding: 2px;"));
     toolLockLabel->move(6, 6);
     toolLockLabel->adjustSize();
     toolLockLabel->hide();
@@ -172,7 +172,8 @@ bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched != notesView || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+    if (watched != notesView ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     NotesScene *scene = currentScene();
@@ -232,7 +233,6 @@ void WdgNotes::fillToolbars()
 
     for (QAction *tool : pointerGroup->actions())
         pointerToolbar->addAction(tool);
-
 }
 
 void WdgNotes::pointerGroupClicked(QAction *action)

@@ -5,6 +5,7 @@
 #include "io/pagemodel.h"
 #include "window/appversion.h"
 #include "window/notescommentedit.h"
+#include "window/notesfiles.h"
 #include "window/noteskeeper.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
@@ -30,10 +31,7 @@
 
 WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     : QWidget(parent)
-    , notesFileName(fileName)
     , viewOnly(viewOnlyMode != 0)
-    , fileVersionMajor(AppVersion::Major)
-    , fileVersionMinor(AppVersion::Minor)
 {
     registerDsvLayerMetaTypes();
 
@@ -41,6 +39,7 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     noteModel = new QStandardItemModel(this);
     noteMapper = new QDataWidgetMapper(this);
     noteMapper->setModel(noteModel);
+    createFiles(fileName);
 
     createEditors();
     createButtons();
@@ -56,18 +55,18 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     createExporter();
     createKeys();
     if (!viewOnly)
-        createKeeper();
+        files->createKeeper(commentEdit->document());
 
-    if (!notesFileName.isEmpty())
-        loadNotes();
+    if (!files->fileName().isEmpty())
+        files->load();
 }
 
 WdgNotes::~WdgNotes()
 {
     // The host relies on an edit-mode window keeping its pages when it goes away.
     if (!viewOnly && noteModel->rowCount() > 0)
-        keepPagesOnClose();
-    else if (keeper)
+        files->keepPagesOnClose();
+    else if (NotesKeeper *keeper = notesKeeper())
         keeper->removeRecoveryCopy(); // a clean close leaves nothing to recover
     clearAllNotes();
     // The editor's event filter reads this window's members; the widgets that are deleted after

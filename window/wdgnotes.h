@@ -46,6 +46,7 @@ class QSplitter;
 class QTimer;
 class NotesKeeper;
 class NotesExporter;
+class NotesFiles;
 class NotesStyleBar;
 class NotesZoomStrip;
 class QStandardItemModel;
@@ -80,7 +81,7 @@ public:
     // Removes and deletes every page with its scene and items.
     void clearAllNotes();
 
-    QString currentNotesFileName() const { return notesFileName; }
+    QString currentNotesFileName() const;
     bool isViewOnly() const { return viewOnly; }
     bool isToolLocked() const { return toolLock; }
     QStandardItemModel *model() const { return noteModel; }
@@ -88,7 +89,7 @@ public:
     QUndoStack *undoHistory() const { return undoStack; }
     // The keeper of an edit-mode window's lock, recovery copy and unsaved changes; nullptr when
     // view-only.
-    NotesKeeper *notesKeeper() const { return keeper; }
+    NotesKeeper *notesKeeper() const;
     QGraphicsView *view() const { return notesView; }
 
     // The standalone program's own window (wdgnotes_editor.cpp): files can be dropped on it, the
@@ -205,16 +206,6 @@ private:
     bool addPicture(const QImage &image);
     // Appends an empty page (a new scene, dated now) and answers its row.
     int appendPage(const QString &title);
-    // Sets notesFileName, remembers its folder and loads it.
-    void loadNotesFrom(const QString &fileName);
-    // Loads a chosen file, or adds its pages to those still shown (appendNotes).
-    void takeNotesFrom(const QString &fileName);
-    // Adds the pages of another file; the window's own file, lock and history stay.
-    void appendNotes(const QString &fileName);
-    // Reads the pages of a file into the model after the rows there are, then shows the first page.
-    NotesFile::ReadResult readPages(const QString &source);
-    // Says that a file could only be read in part; keptIn names where the work will be kept instead.
-    void warnAfterReading(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn);
 
     // Standalone editing and viewing (wdgnotes_editor.cpp).
     // The page number and zoom strip on the view, the empty hint and the drop handling.
@@ -234,38 +225,15 @@ private:
     static void deletePageScene(QGraphicsScene *scene);
     // Empties the title, date and comment editors once no page is left to show.
     void clearEditors();
-    // Sets the window title from the current notes file.
-    void setTitleFromFile();
-    // Asks for a notes file and saves to it; false when cancelled or the save failed (reported).
-    bool askAndSaveNotes();
-    // Ctrl+S: saves to the current file with the checks of any save; without one asks for a name.
-    void saveCurrentNotes();
     // The view as the page shows, without the strips laid over it; the whole view by default.
     QPixmap grabPage(const QRect &area = QRect(QPoint(0, 0), QSize(-1, -1)));
     // Shows the page that the undo step at `index` changes, so that no step acts unseen.
     void showPageOfStep(int index);
-    // saveNotes with the reason of a failure.
-    NotesFile::SaveResult writeNotes(const QString &path, bool showProgress = false);
-    // A save that the user asked for: a failure is reported in a warning box.
-    bool saveNotesReporting(const QString &path);
     // Hands pending edits of the title or comment editor to the model before the pages are written.
     void submitPendingEdits();
 
-    // Keeping notes safe (wdgnotes_keeping.cpp).
-    // Starts tracking changes, the file lock and the recovery copy of an edit-mode window.
-    void createKeeper();
-    // The pages as the bytes of a complete notes file; empty without pages.
-    QByteArray serializePages() const;
-    // Takes the lock of notesFileName before it is read; false when the user chose not to open
-    // a file another editor holds (notesFileName is then the previous file again).
-    bool lockBeforeLoading();
-    // Offers a recovery copy newer than notesFileName; answers the file to read the pages from.
-    QString offerRecovery(bool *restored);
-    // The destructor's quiet save: never over a damaged or foreign-changed file, never lost.
-    void keepPagesOnClose();
-    // Asks before a save over a file that loaded damaged or that someone else changed; false when
-    // nothing is to be written.
-    bool confirmOverwriteChanged(const QString &target, bool *askedForOtherName);
+    // The file keeping (notesfiles.h) and what it needs of the window.
+    void createFiles(const QString &fileName);
     // The window can no longer edit (another editor holds its file).
     void becomeViewOnly();
 
@@ -315,17 +283,13 @@ private:
 
     QActionGroup *pointerGroup = nullptr;
 
-    QString notesFileName;
     bool viewOnly = false;
-    qint32 fileVersionMajor = 0;
-    qint32 fileVersionMinor = 0;
     QRect rubberBandRect;
     bool toolLock = false;
     bool sendView = false;
     QUndoStack *undoStack = nullptr;
     QList<QMetaObject::Connection> sceneConnections;
-    NotesKeeper *keeper = nullptr; // edit mode only
-    bool readingPages = false;     // a notes file is being read into the model
+    NotesFiles *files = nullptr;
 
     bool standalone = false;
     NotesZoomStrip *zoomStrip = nullptr;

@@ -6,6 +6,7 @@
 #include "io/filecheck.h"
 #include "io/pagemodel.h"
 #include "scene/dialogs.h"
+#include "window/notesfiles.h"
 #include "window/noteskeeper.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
@@ -113,7 +114,7 @@ void WdgNotes::createEditorControls()
     installEventFilter(editorEvents);
 
     const auto pagesChanged = [this] {
-        if (!readingPages)
+        if (!files->isReadingPages())
             zoomStrip->updatePageLabel();
         updateEmptyHint();
     };
@@ -146,7 +147,7 @@ void WdgNotes::setStandalone(bool on)
     };
     connect(this, &QWidget::windowTitleChanged, this, markTitle);
     markTitle(windowTitle().isEmpty() ? tr("Quillmark - new notes") : windowTitle());
-    if (keeper)
+    if (NotesKeeper *keeper = notesKeeper())
         connect(keeper, &NotesKeeper::unsavedChangesChanged, this, &WdgNotes::updateModifiedMarker);
     updateModifiedMarker();
 }
@@ -154,14 +155,14 @@ void WdgNotes::setStandalone(bool on)
 void WdgNotes::updateModifiedMarker()
 {
     if (standalone)
-        setWindowModified(!viewOnly && keeper && keeper->hasUnsavedChanges());
+        setWindowModified(!viewOnly && notesKeeper() && notesKeeper()->hasUnsavedChanges());
 }
 
 void WdgNotes::watchTextItems(QGraphicsScene *scene)
 {
     auto *scenes = qobject_cast<NotesScene *>(scene);
     auto *events = static_cast<EditorEvents *>(editorEvents);
-    if (!scenes || !keeper)
+    if (!scenes || !notesKeeper())
         return;
     connect(scenes, &NotesScene::textInserted, events, &EditorEvents::watchText, Qt::UniqueConnection);
     const QList<QGraphicsItem *> items = scene->items();
@@ -271,7 +272,7 @@ bool WdgNotes::openNotesFile(const QString &path)
 {
     if (noteModel->rowCount() > 0 && !cleanNotes())
         return false;
-    takeNotesFrom(QFileInfo(path).absoluteFilePath());
+    files->takeFrom(QFileInfo(path).absoluteFilePath());
     return true;
 }
 
@@ -327,12 +328,13 @@ bool WdgNotes::addPastedPicture(const QImage &image)
 void WdgNotes::closeEvent(QCloseEvent *event)
 {
     saveWorkspace();
+    NotesKeeper *keeper = notesKeeper();
     if (!standalone || viewOnly || !keeper) {
         QWidget::closeEvent(event);
         return;
     }
     submitPendingEdits();
-    const bool nothingToSave = noteModel->rowCount() == 0 && notesFileName.isEmpty();
+    const bool nothingToSave = noteModel->rowCount() == 0 && files->fileName().isEmpty();
     if (!keeper->hasUnsavedChanges() || nothingToSave) {
         QWidget::closeEvent(event);
         return;
@@ -341,7 +343,7 @@ void WdgNotes::closeEvent(QCloseEvent *event)
         this, tr("QUESTION"), tr("The notes have unsaved changes.\nSave them before closing?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Save) {
-        const bool saved = notesFileName.isEmpty() ? askAndSaveNotes() : saveNotesReporting(QString());
+        const bool saved = files->saveCurrent();
         if (!saved) {
             event->ignore();
             return;

@@ -1,35 +1,43 @@
-// Notes files, result-file export, PDF export and the image set.
+// The file slots of the notes window; the file keeping does the work.
 
 #include "window/wdgnotes.h"
 
-#include "io/filecheck.h"
-#include "io/notesfile.h"
-#include "io/notesguard.h"
-#include "io/pagemodel.h"
-#include "scene/dialogs.h"
+#include "window/notesfiles.h"
 #include "window/noteskeeper.h"
 #include "window/noteszoomstrip.h"
-#include "window/targetcheck.h"
 
+#include <QCheckBox>
 #include <QDataWidgetMapper>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QSettings>
+#include <QPushButton>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTextEdit>
-#include <QUndoStack>
 
-#include <algorithm>
-#include <memory>
+void WdgNotes::createFiles(const QString &fileName)
+{
+    NotesFiles::Window hooks;
+    hooks.viewOnly = [this] { return viewOnly; };
+    hooks.standalone = [this] { return standalone; };
+    hooks.submitPendingEdits = [this] { submitPendingEdits(); };
+    hooks.pagesRead = [this] { zoomStrip->updatePageLabel(); };
+    hooks.showStatusMessage = [this](const QString &text) { zoomStrip->showStatusMessage(text); };
+    hooks.becomeViewOnly = [this] { becomeViewOnly(); };
+    hooks.createScene = &WdgNotes::createPageScene;
+    hooks.textItemRead = [this](NotesTextItem *item) {
+        connect(item, &NotesTextItem::rotateText, this, &WdgNotes::rotateText, Qt::UniqueConnection);
+    };
+    files = new NotesFiles(this, noteModel, noteMapper, undoStack, fileName, std::move(hooks));
+}
 
-namespace {
+QString WdgNotes::currentNotesFileName() const
+{
+    return files->fileName();
+}
 
-const QString NotesPathKey = QStringLiteral("notespath");
-
-} // namespace
+NotesKeeper *WdgNotes::notesKeeper() const
+{
+    return files->notesKeeper();
+}
 
 void WdgNotes::submitPendingEdits()
 {
@@ -38,220 +46,19 @@ void WdgNotes::submitPendingEdits()
         noteMapper->submit();
 }
 
-NotesFile::SaveResult WdgNotes::writeNotes(const QString &path, bool showProgress)
-{
-    const QString target = path.isEmpty() ? notesFileName : path;
-    if (target.isEmpty())
-        return {}; // no file chosen yet: nothing to write to
-    submitPendingEdits();
-    if (keeper && keeper->lock(target) == NotesGuard::NotesLock::State::HeldByOther)
-        return {false, tr("It is being edited by %1.").arg(keeper->lockOwner())};
-    // A link to something else than a notes file is written through only when the user says so.
-    QString written = target;
-    const FileCheck::Target examined = FileCheck::examine(target, FileCheck::Kind::Notes);
-    if (examined.state == FileCheck::Target::State::Ask) {
-        written = TargetCheck::confirmed(this, target, FileCheck::Kind::Notes);
-        if (written.isEmpty())
-            return {false, tr("It %1.").arg(examined.reason)};
-    }
-    // A save the user waits for shows how far it is; it is not cancelled half-way (the previous
-    // file would stay, but so would the question of what was saved).
-    std::unique_ptr<Progress> progress;
-    if (showProgress) {
-        progress = Dialogs::current().progress(
-            {this, tr("Save Notes"), tr("Saving the notes..."), noteModel->rowCount(), false});
-    }
-    NotesFile::WriteProgress advanced;
-    if (progress)
-        advanced = [&progress](int done, int) { progress->advance(done); };
-    // The file is replaced only once the new one is complete.
-    const NotesFile::SaveResult result =
-        NotesFile::saveNotesFile(written, *noteModel, fileVersionMajor, fileVersionMinor, advanced);
-    progress.reset();
-    // The target moves only with a complete write: after a failed "Save as" the window keeps
-    // saving where its pages are known to be.
-    if (result.ok) {
-        notesFileName = target;
-        if (keeper)
-            keeper->saved(target);
-        // The editor's title names the file it saves to; a host may keep a title of its own.
-        if (standalone)
-            setTitleFromFile();
-    }
-    return result;
-}
-
 bool WdgNotes::saveNotes(const QString &path)
 {
-    return writeNotes(path).ok;
-}
-
-bool WdgNotes::saveNotesReporting(const QString &path)
-{
-    const QString target = path.isEmpty() ? notesFileName : path;
-    bool otherName = false;
-    if (!confirmOverwriteChanged(target, &otherName))
-        return otherName && askAndSaveNotes();
-    const NotesFile::SaveResult result = writeNotes(target, true);
-    if (result.ok) {
-        const int notes = noteModel->rowCount();
-        const QString name = QFileInfo(target).fileName();
-        zoomStrip->showStatusMessage(notes == 1 ? tr("Saved 1 note to %1").arg(name)
-                                                : tr("Saved %1 notes to %2").arg(notes).arg(name));
-    }
-    if (!result.ok) {
-        Dialogs::current().warning(this, tr("WARNING"),
-                                   tr("The notes could not be saved to\n%1\n%2")
-                                       .arg(QDir::toNativeSeparators(target), result.errorString),
-                                   QMessageBox::Ok);
-    }
-    return result.ok;
-}
-
-bool WdgNotes::askAndSaveNotes()
-{
-    QString fileName =
-        Dialogs::current().saveFileName(this, tr("Save Notes as..."), notesFileName, tr("Notes (*.nts)"));
-    if (fileName.isEmpty())
-        return false;
-    // A name typed without a suffix gets the one of the filter, or the file would not be listed
-    // as notes. The dialog asked before replacing the name as typed, not this one.
-    if (QFileInfo(fileName).suffix().isEmpty()) {
-        fileName += fileName.endsWith(QLatin1Char('.')) ? QStringLiteral("nts") : QStringLiteral(".nts");
-        if (QFileInfo::exists(fileName) && !NotesGuard::sameFile(fileName, notesFileName) &&
-            Dialogs::current().question(
-                this, tr("QUESTION"),
-                tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(fileName)),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-            return false;
-    }
-    return saveNotesReporting(fileName);
-}
-
-void WdgNotes::saveCurrentNotes()
-{
-    if (viewOnly)
-        return;
-    if (notesFileName.isEmpty())
-        askAndSaveNotes();
-    else
-        saveNotesReporting(QString());
+    return files->write(path).ok;
 }
 
 void WdgNotes::saveNotesAs()
 {
-    askAndSaveNotes();
-}
-
-void WdgNotes::setTitleFromFile()
-{
-    const QString baseName = QFileInfo(notesFileName).baseName();
-    setWindowTitle(viewOnly ? tr("View Veritrace Notes %1").arg(baseName) : tr("Add Notes %1").arg(baseName));
-}
-
-NotesFile::ReadResult WdgNotes::readPages(const QString &source)
-{
-    NotesFile::ReadOptions options;
-    options.currentIndex = noteMapper->currentIndex();
-    options.textItemCreated = [this](NotesTextItem *item) {
-        connect(item, &NotesTextItem::rotateText, this, &WdgNotes::rotateText, Qt::UniqueConnection);
-    };
-    // Reading shows how far it is, in thousandths of the file.
-    std::unique_ptr<Progress> progress = Dialogs::current().progress(
-        {this, tr("Load existing Notes"), tr("Reading the notes..."), 1000, false});
-    options.progress = [&progress](qint64 done, qint64 total) {
-        if (total > 0)
-            progress->advance(int(done * 1000 / total));
-    };
-    // The page label follows the model row by row; for a file it is set once, after the read.
-    readingPages = true;
-    const NotesFile::ReadResult result =
-        NotesFile::loadNotesFile(source, *noteModel, &WdgNotes::createPageScene, options);
-    readingPages = false;
-    progress.reset();
-    zoomStrip->updatePageLabel();
-    if (result.opened)
-        noteMapper->toFirst();
-    else if (!result.message.isEmpty())
-        Dialogs::current().warning(this, tr("WARNING"),
-                                   tr("The notes file\n%1\ncannot be opened: %2.")
-                                       .arg(QDir::toNativeSeparators(source), result.message),
-                                   QMessageBox::Ok);
-    return result;
-}
-
-void WdgNotes::warnAfterReading(const QString &source, const NotesFile::ReadResult &result,
-                                const QString &keptIn)
-{
-    if (result.damaged) {
-        QString text =
-            tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
-                .arg(QDir::toNativeSeparators(source));
-        if (!result.message.isEmpty())
-            text += QStringLiteral("\n") + result.message;
-        if (!keptIn.isEmpty())
-            text += tr("\nYour work will be kept beside it in\n%1").arg(QDir::toNativeSeparators(keptIn));
-        Dialogs::current().warning(this, tr("WARNING"), text, QMessageBox::Ok);
-    }
-    if (!result.flattenedPages.isEmpty()) {
-        QStringList pages;
-        for (const int page : result.flattenedPages.mid(0, 10))
-            pages << QString::number(page);
-        if (result.flattenedPages.size() > 10)
-            pages << QStringLiteral("...");
-        Dialogs::current().warning(
-            this, tr("WARNING"),
-            tr("The notes file\n%1\nholds rich text too complex to lay out on page(s) %2. "
-               "It is shown as plain text and saved as it was read.")
-                .arg(QDir::toNativeSeparators(source), pages.join(QStringLiteral(", "))),
-            QMessageBox::Ok);
-    }
+    files->askAndSave();
 }
 
 void WdgNotes::loadNotes()
 {
-    if (notesFileName.isEmpty())
-        return;
-    if (!lockBeforeLoading()) {
-        setTitleFromFile();
-        return;
-    }
-    bool restored = false;
-    const QString source = offerRecovery(&restored);
-
-    // Loading replaces what the history refers to.
-    undoStack->clear();
-
-    const NotesFile::ReadResult result = readPages(source);
-    setTitleFromFile();
-    if (keeper) {
-        keeper->loaded(notesFileName, result.damaged && !restored);
-        // Restored pages are still to be saved; the copy stays until they are.
-        if (restored)
-            keeper->markChanged();
-    }
-
-    // What the window writes when it closes must not replace what could not be read.
-    warnAfterReading(source, result, keeper && !restored ? NotesGuard::besideName(notesFileName) : QString());
-}
-
-void WdgNotes::appendNotes(const QString &fileName)
-{
-    QSettings().setValue(NotesPathKey, QFileInfo(fileName).absolutePath());
-    // The file only lends its pages: the window keeps its own file (title, lock and save target)
-    // and the history of the pages it had. The new rows count as unsaved changes.
-    const NotesFile::ReadResult result = readPages(fileName);
-    warnAfterReading(fileName, result, QString());
-}
-
-void WdgNotes::takeNotesFrom(const QString &fileName)
-{
-    // Pages still shown after the save question were kept on purpose ("No"): the file's pages
-    // are added to them.
-    if (noteModel->rowCount() > 0)
-        appendNotes(fileName);
-    else
-        loadNotesFrom(fileName);
+    files->load();
 }
 
 void WdgNotes::loadExistingNotes()
@@ -260,26 +67,25 @@ void WdgNotes::loadExistingNotes()
     // dialog changes nothing.
     if (!viewOnly && noteModel->rowCount() > 0 && !cleanNotes())
         return;
-
-    QString startDir = notesFileName;
-    if (startDir.isEmpty())
-        startDir = QSettings().value(NotesPathKey).toString();
-    if (startDir.isEmpty())
-        startDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-
-    const QString fileName =
-        Dialogs::current().openFileName(this, tr("Open Veritrace Notes file"), startDir, tr("Notes (*nts)"));
+    const QString fileName = files->askFileToOpen();
     // A cancelled dialog keeps the current file: pages still shown belong to it and are saved there.
     if (fileName.isEmpty())
         return;
     if (viewOnly)
         cleanNotes();
-    takeNotesFrom(fileName);
+    files->takeFrom(fileName);
 }
 
-void WdgNotes::loadNotesFrom(const QString &fileName)
+void WdgNotes::becomeViewOnly()
 {
-    notesFileName = fileName;
-    QSettings().setValue(NotesPathKey, QFileInfo(fileName).absolutePath());
-    loadNotes();
+    viewOnly = true;
+    applyViewOnly();
+    for (QWidget *w : std::initializer_list<QWidget *>{saveNotesButton, newNoteButton, deleteNoteButton,
+                                                       clearNotesButton, hideWindowCheck, sendViewCheck})
+        w->setEnabled(false);
+    titleEdit->setReadOnly(true);
+    commentEdit->setReadOnly(true);
+    disconnect(sendViewCheck, &QCheckBox::toggled, this, &WdgNotes::setSendView);
+    // A viewer neither locks nor keeps copies; the pages of the previous file are gone already.
+    files->dropKeeper();
 }

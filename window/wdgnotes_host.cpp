@@ -7,6 +7,7 @@
 #include "scene/notesconstants.h"
 #include "scene/notespictureitem.h"
 #include "window/notesexporter.h"
+#include "window/notesfiles.h"
 #include "window/noteszoomstrip.h"
 
 #include <QCheckBox>
@@ -142,7 +143,7 @@ QRectF WdgNotes::dina4Rect()
 void WdgNotes::createExporter()
 {
     NotesExporter::Window hooks;
-    hooks.notesFileName = [this] { return notesFileName; };
+    hooks.notesFileName = [this] { return files->fileName(); };
     hooks.submitPendingEdits = [this] { submitPendingEdits(); };
     hooks.grabPage = [this] { return grabPage(); };
     hooks.shownPage = [this] {

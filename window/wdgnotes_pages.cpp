@@ -7,6 +7,7 @@
 #include "scene/dialogs.h"
 #include "scene/notesconstants.h"
 #include "scene/wdgresizecommand.h"
+#include "window/notesfiles.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 
@@ -137,7 +138,7 @@ bool WdgNotes::cleanNotes()
         if (answer != QMessageBox::Yes)
             return false;
         // The user asked to keep the notes: without a file that holds them nothing is cleared.
-        if (!askAndSaveNotes())
+        if (!files->askAndSave())
             return false;
     }
 

@@ -8,6 +8,7 @@
 #include "scene/wdgmovecommand.h"
 #include "scene/wdgpagecommand.h"
 #include "scene/wdgrotatecommand.h"
+#include "window/notesfiles.h"
 #include "window/notesstylebar.h"
 
 #include <QAction>
@@ -124,7 +125,7 @@ void WdgNotes::createKeys()
     auto *saveAction = new QAction(tr("Save"), this);
     saveAction->setObjectName(QStringLiteral("saveAction"));
     saveAction->setShortcut(QKeySequence::Save);
-    connect(saveAction, &QAction::triggered, this, &WdgNotes::saveCurrentNotes);
+    connect(saveAction, &QAction::triggered, files, &NotesFiles::saveCurrent);
     for (QAction *action : {undoAction, redoAction, saveAction}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);

@@ -152,6 +152,11 @@ void WdgNotes::createButtons()
     saveImagesButton = makeButton(tr("Save Images"), "saveImagesButton");
     connect(saveImagesButton, &QPushButton::clicked, this, &WdgNotes::toSaveImages);
 
+    createChecks();
+}
+
+void WdgNotes::createChecks()
+{
     // Read by addNewNote and createdImage only.
     hideWindowCheck = new QCheckBox(QStringLiteral("Hide Window"), this);
     hideWindowCheck->setObjectName(QStringLiteral("hideWindowCheck"));
@@ -163,10 +168,7 @@ void WdgNotes::createButtons()
         connect(sendViewCheck, &QCheckBox::toggled, this, &WdgNotes::setSendView);
 
     if (viewOnly) {
-        const std::initializer_list<QWidget *> editing = {saveNotesButton,  newNoteButton,   deleteNoteButton,
-                                                          clearNotesButton, hideWindowCheck, sendViewCheck};
-        for (QWidget *w : editing)
-            w->setEnabled(false);
+        disableEditingButtons();
         setWindowTitle(tr("Quillmark %1")
                            .arg(tr("Version %1.%2.%3")
                                     .arg(AppVersion::Major)
@@ -184,6 +186,13 @@ void WdgNotes::createToolbars()
     pointerToolbar = new QToolBar(QStringLiteral("Pointer Type"), this);
     pointerToolbar->setObjectName(QStringLiteral("pointerToolbar"));
     pointerToolbar->setIconSize(QSize(24, 24));
+}
+
+void WdgNotes::disableEditingButtons()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{saveNotesButton, newNoteButton, deleteNoteButton,
+                                                       clearNotesButton, hideWindowCheck, sendViewCheck})
+        w->setEnabled(false);
 }
 
 void WdgNotes::applyViewOnly()

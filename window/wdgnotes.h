@@ -169,17 +169,25 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Keys on the notes view that drawing needs: Escape, Delete and Backspace.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A tool button's tooltip with its action's key; false for other events.
+    static bool showShortcutToolTip(QObject *watched, QEvent *event);
+    // Paging through the notes with the page keys; false for other keys.
+    bool turnPage(const QKeyEvent *key);
 
 private:
     // Construction steps, in the order the constructor runs them.
     void createEditors();
     void createButtons();
+    // "Hide Window" and "Send View Parameter", with the viewer's title.
+    void createChecks();
     void createToolbars();
     void createActions();
     void createToolActions();
     void createStyleControls();
     void fillToolbars();
     void applyViewOnly();
+    // The buttons and checks that change pages or talk to the host.
+    void disableEditingButtons();
     void createLayout();
     // The exports (URF, images, PDF) and what they need of the window.
     void createExporter();
@@ -195,6 +203,8 @@ private:
     void shapeInserted(QGraphicsItem *item);
     // Checks "Select/Move" and puts the shown scene into the checked tool's mode.
     void syncSceneModeWithTool();
+    // Connects the scene about to be shown to the window, the undo history and its text items.
+    void connectScene(NotesScene *scene);
     // Disconnects everything connected for the scene shown so far.
     void dropSceneConnections();
     // Shows nothing in the view and drops the connections to the scene shown so far.

@@ -80,9 +80,7 @@ void WdgNotes::becomeViewOnly()
 {
     viewOnly = true;
     applyViewOnly();
-    for (QWidget *w : std::initializer_list<QWidget *>{saveNotesButton, newNoteButton, deleteNoteButton,
-                                                       clearNotesButton, hideWindowCheck, sendViewCheck})
-        w->setEnabled(false);
+    disableEditingButtons();
     titleEdit->setReadOnly(true);
     commentEdit->setReadOnly(true);
     disconnect(sendViewCheck, &QCheckBox::toggled, this, &WdgNotes::setSendView);

@@ -214,39 +214,8 @@ void WdgNotes::drawScene(int row)
 
         notesView->setScene(scene);
 
-        if (scene) {
-            scene->setReadOnly(viewOnly);
-            sceneConnections
-                << connect(scene, &NotesScene::itemMoved, this, &WdgNotes::itemMoved)
-                << connect(scene, &NotesScene::textInserted, this, &WdgNotes::textInserted)
-                << connect(scene, &NotesScene::itemSelected, this, &WdgNotes::itemSelected)
-                << connect(scene, &NotesScene::arrowInserted, this, &WdgNotes::arrowInserted)
-                << connect(scene, &NotesScene::circleInserted, this, &WdgNotes::circleInserted)
-                << connect(scene, &NotesScene::rectangleInserted, this, &WdgNotes::rectangleInserted)
-                << connect(scene, &NotesScene::copyToClipBoard, this, &WdgNotes::copyToClipBoard)
-                << connect(scene, &NotesScene::copyAllToClipBoard, this, &WdgNotes::copyAllToClipBoard)
-                << connect(scene, &NotesScene::setRubberBandSelection, this,
-                           &WdgNotes::setRubberBandSelection)
-                << connect(scene, &NotesScene::freehandLineInserted, this, &WdgNotes::freehandLineInserted)
-                << connect(scene, &NotesScene::polyLineInserted, this, &WdgNotes::polyLineInserted)
-                << connect(this, &WdgNotes::spaceBarPressed, scene, &NotesScene::spaceBarPressed)
-                << connect(scene, &NotesScene::copyFromClipBoard, this, &WdgNotes::copyFromClipBoard);
-            scene->setResizeReport([this](QGraphicsItem *item, const QVariant &oldGeometry) {
-                undoStack->push(new WdgResizeCommand(item, oldGeometry));
-            });
-            const QList<QGraphicsItem *> items = scene->items();
-            for (QGraphicsItem *item : items) {
-                if (item->type() != Notes::TextType)
-                    continue;
-                // Between an item and its own scene: made once, kept while the page is not shown.
-                if (auto *text = dynamic_cast<NotesTextItem *>(item)) {
-                    connect(text, &NotesTextItem::lostFocus, scene, &NotesScene::editorLostFocus,
-                            Qt::UniqueConnection);
-                    connect(text, &NotesTextItem::selectedChange, scene, &NotesScene::itemSelected,
-                            Qt::UniqueConnection);
-                }
-            }
-        }
+        if (scene)
+            connectScene(scene);
 
         const QVariant rect = sceneItem->data(Page::ViewRectRole);
         const QVariantMap layerMap = sceneItem->data(Page::LayerMapRole).toMap();
@@ -259,6 +228,41 @@ void WdgNotes::drawScene(int row)
         zoomStrip->keepFitted();
     }
     updateButtons(row);
+}
+
+void WdgNotes::connectScene(NotesScene *scene)
+{
+    scene->setReadOnly(viewOnly);
+    sceneConnections << connect(scene, &NotesScene::itemMoved, this, &WdgNotes::itemMoved)
+                     << connect(scene, &NotesScene::textInserted, this, &WdgNotes::textInserted)
+                     << connect(scene, &NotesScene::itemSelected, this, &WdgNotes::itemSelected)
+                     << connect(scene, &NotesScene::arrowInserted, this, &WdgNotes::arrowInserted)
+                     << connect(scene, &NotesScene::circleInserted, this, &WdgNotes::circleInserted)
+                     << connect(scene, &NotesScene::rectangleInserted, this, &WdgNotes::rectangleInserted)
+                     << connect(scene, &NotesScene::copyToClipBoard, this, &WdgNotes::copyToClipBoard)
+                     << connect(scene, &NotesScene::copyAllToClipBoard, this, &WdgNotes::copyAllToClipBoard)
+                     << connect(scene, &NotesScene::setRubberBandSelection, this,
+                                &WdgNotes::setRubberBandSelection)
+                     << connect(scene, &NotesScene::freehandLineInserted, this,
+                                &WdgNotes::freehandLineInserted)
+                     << connect(scene, &NotesScene::polyLineInserted, this, &WdgNotes::polyLineInserted)
+                     << connect(this, &WdgNotes::spaceBarPressed, scene, &NotesScene::spaceBarPressed)
+                     << connect(scene, &NotesScene::copyFromClipBoard, this, &WdgNotes::copyFromClipBoard);
+    scene->setResizeReport([this](QGraphicsItem *item, const QVariant &oldGeometry) {
+        undoStack->push(new WdgResizeCommand(item, oldGeometry));
+    });
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (item->type() != Notes::TextType)
+            continue;
+        // Between an item and its own scene: made once, kept while the page is not shown.
+        if (auto *text = dynamic_cast<NotesTextItem *>(item)) {
+            connect(text, &NotesTextItem::lostFocus, scene, &NotesScene::editorLostFocus,
+                    Qt::UniqueConnection);
+            connect(text, &NotesTextItem::selectedChange, scene, &NotesScene::itemSelected,
+                    Qt::UniqueConnection);
+        }
+    }
 }
 
 void WdgNotes::updateButtons(int row)

@@ -160,19 +160,47 @@ void WdgNotes::createKeys()
     notesView->installEventFilter(this);
 }
 
+bool WdgNotes::showShortcutToolTip(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto *button = qobject_cast<QToolButton *>(watched);
+    QAction *action = button ? button->defaultAction() : nullptr;
+    if (!action || action->shortcut().isEmpty())
+        return false;
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                       QStringLiteral("%1 (%2)").arg(action->toolTip(),
+                                                     action->shortcut().toString(QKeySequence::NativeText)),
+                       button);
+    return true;
+}
+
+bool WdgNotes::turnPage(const QKeyEvent *key)
+{
+    if (key->type() != QEvent::KeyPress || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_PageDown:
+        noteMapper->toNext();
+        return true;
+    case Qt::Key_PageUp:
+        noteMapper->toPrevious();
+        return true;
+    case Qt::Key_Home:
+        noteMapper->toFirst();
+        return true;
+    case Qt::Key_End:
+        noteMapper->toLast();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *button = qobject_cast<QToolButton *>(watched);
-        QAction *action = button ? button->defaultAction() : nullptr;
-        if (action && !action->shortcut().isEmpty()) {
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                               QStringLiteral("%1 (%2)").arg(
-                                   action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)),
-                               button);
-            return true;
-        }
-    }
+    if (showShortcutToolTip(watched, event))
+        return true;
     if (watched != notesView ||
         (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, event);
@@ -194,24 +222,8 @@ bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // Paging through the notes from the page itself, as in a document viewer.
-    if (event->type() == QEvent::KeyPress && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        switch (key->key()) {
-        case Qt::Key_PageDown:
-            noteMapper->toNext();
-            return true;
-        case Qt::Key_PageUp:
-            noteMapper->toPrevious();
-            return true;
-        case Qt::Key_Home:
-            noteMapper->toFirst();
-            return true;
-        case Qt::Key_End:
-            noteMapper->toLast();
-            return true;
-        default:
-            break;
-        }
-    }
+    if (turnPage(key))
+        return true;
     if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !viewOnly &&
         key->modifiers() == Qt::NoModifier) {
         if (event->type() == QEvent::KeyPress)

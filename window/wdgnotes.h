@@ -1,7 +1,7 @@
 #pragma once
 
 #include "io/dsvlayer.h"
-#include "io/notesfile.h"
+#include "io/notesfile.h" // hosts read and write notes files beside the window
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/noteslineitem.h"
@@ -9,7 +9,6 @@
 #include "scene/notesrectangleitem.h"
 #include "scene/notesscene.h"
 #include "scene/notestextitem.h"
-#include "window/workspacesettings.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,9 +27,7 @@
 class QAction;
 class QActionGroup;
 class QCheckBox;
-class QComboBox;
 class QDataWidgetMapper;
-class QFontComboBox;
 class QGraphicsItem;
 class QGraphicsTextItem;
 class QKeyEvent;
@@ -39,11 +36,9 @@ class QLineEdit;
 class QCloseEvent;
 class QImage;
 class QMimeData;
-class QMenu;
 class QPushButton;
 class QStandardItem;
 class QSplitter;
-class QTimer;
 class NotesKeeper;
 class NotesExporter;
 class NotesFiles;

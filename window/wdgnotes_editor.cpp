@@ -10,6 +10,7 @@
 #include "window/noteskeeper.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
+#include "window/workspacesettings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "window/notesexporter.h"
 
-#include "scene/dialogs.h"
+#include "base/dialogs.h"
 #include "urf/notesexport.h"
 #include "window/appversion.h"
 #include "window/targetcheck.h"

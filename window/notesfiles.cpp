@@ -4,10 +4,10 @@
 
 #include "window/notesfiles.h"
 
+#include "base/dialogs.h"
 #include "io/filecheck.h"
 #include "io/notesguard.h"
 #include "io/pagemodel.h"
-#include "scene/dialogs.h"
 #include "window/appversion.h"
 #include "window/noteskeeper.h"
 #include "window/targetcheck.h"

@@ -2,7 +2,7 @@
 
 #include "window/notesstylebar.h"
 
-#include "scene/dialogs.h"
+#include "base/dialogs.h"
 #include "scene/notesconstants.h"
 #include "scene/notesscene.h"
 #include "scene/notestextitem.h"

@@ -2,7 +2,7 @@
 
 #include "window/targetcheck.h"
 
-#include "scene/dialogs.h"
+#include "base/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

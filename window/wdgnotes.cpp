@@ -9,6 +9,7 @@
 #include "window/noteskeeper.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
+#include "window/widgetdialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -34,6 +35,8 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     , viewOnly(viewOnlyMode != 0)
 {
     registerDsvLayerMetaTypes();
+    // Questions of this window and its pages show the toolkit's dialogs unless others are installed.
+    WidgetDialogs::makeDefault();
 
     undoStack = new QUndoStack(this);
     noteModel = new QStandardItemModel(this);

@@ -2,9 +2,9 @@
 
 #include "window/wdgnotes.h"
 
-#include "io/clock.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
 #include "io/pagemodel.h"
-#include "scene/dialogs.h"
 #include "scene/notesconstants.h"
 #include "scene/wdgresizecommand.h"
 #include "window/notesfiles.h"

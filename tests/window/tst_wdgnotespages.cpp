@@ -3,7 +3,7 @@
 
 #include "windowtesthelpers.h"
 
-#include "io/clock.h"
+#include "base/clock.h"
 #include "io/notesfile.h"
 #include "io/pagemodel.h"
 #include "scene/notespictureitem.h"

@@ -8,6 +8,8 @@
 #include "scene/wdgmovecommand.h"
 #include "scene/wdgpagecommand.h"
 #include "scene/wdgrotatecommand.h"
+#include "window/notesfiles.h"
+#include "window/notesstylebar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -113,7 +115,6 @@ void WdgNotes::createToolActions()
     selectMoveAction->setChecked(true);
 
     connect(pointerGroup, &QActionGroup::triggered, this, &WdgNotes::pointerGroupClicked);
-
 }
 
 void WdgNotes::createKeys()
@@ -124,7 +125,7 @@ void WdgNotes::createKeys()
     auto *saveAction = new QAction(tr("Save"), this);
     saveAction->setObjectName(QStringLiteral("saveAction"));
     saveAction->setShortcut(QKeySequence::Save);
-    connect(saveAction, &QAction::triggered, this, &WdgNotes::saveCurrentNotes);
+    connect(saveAction, &QAction::triggered, files, &NotesFiles::saveCurrent);
     for (QAction *action : {undoAction, redoAction, saveAction}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
@@ -149,7 +150,8 @@ void WdgNotes::createKeys()
     // The tool lock that the L key toggles is shown in a corner of the page while it is on.
     toolLockLabel = new QLabel(tr("Tool locked (L)"), notesView);
     toolLockLabel->setObjectName(QStringLiteral("toolLockLabel"));
-    toolLockLabel->setStyleSheet(QStringLiteral("background: #ffffe0; border: 1px solid gray; padding: 2px;"));
+    toolLockLabel->setStyleSheet(
+        QStringLiteral("background: #ffffe0; border: 1px solid gray; padding: 2px;"));
     toolLockLabel->move(6, 6);
     toolLockLabel->adjustSize();
     toolLockLabel->hide();
@@ -158,20 +160,49 @@ void WdgNotes::createKeys()
     notesView->installEventFilter(this);
 }
 
+bool WdgNotes::showShortcutToolTip(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto *button = qobject_cast<QToolButton *>(watched);
+    QAction *action = button ? button->defaultAction() : nullptr;
+    if (!action || action->shortcut().isEmpty())
+        return false;
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                       QStringLiteral("%1 (%2)").arg(action->toolTip(),
+                                                     action->shortcut().toString(QKeySequence::NativeText)),
+                       button);
+    return true;
+}
+
+bool WdgNotes::turnPage(const QKeyEvent *key)
+{
+    if (key->type() != QEvent::KeyPress || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_PageDown:
+        noteMapper->toNext();
+        return true;
+    case Qt::Key_PageUp:
+        noteMapper->toPrevious();
+        return true;
+    case Qt::Key_Home:
+        noteMapper->toFirst();
+        return true;
+    case Qt::Key_End:
+        noteMapper->toLast();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *button = qobject_cast<QToolButton *>(watched);
-        QAction *action = button ? button->defaultAction() : nullptr;
-        if (action && !action->shortcut().isEmpty()) {
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                               QStringLiteral("%1 (%2)").arg(
-                                   action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)),
-                               button);
-            return true;
-        }
-    }
-    if (watched != notesView || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+    if (showShortcutToolTip(watched, event))
+        return true;
+    if (watched != notesView ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     NotesScene *scene = currentScene();
@@ -191,24 +222,8 @@ bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // Paging through the notes from the page itself, as in a document viewer.
-    if (event->type() == QEvent::KeyPress && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        switch (key->key()) {
-        case Qt::Key_PageDown:
-            noteMapper->toNext();
-            return true;
-        case Qt::Key_PageUp:
-            noteMapper->toPrevious();
-            return true;
-        case Qt::Key_Home:
-            noteMapper->toFirst();
-            return true;
-        case Qt::Key_End:
-            noteMapper->toLast();
-            return true;
-        default:
-            break;
-        }
-    }
+    if (turnPage(key))
+        return true;
     if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !viewOnly &&
         key->modifiers() == Qt::NoModifier) {
         if (event->type() == QEvent::KeyPress)
@@ -225,21 +240,12 @@ void WdgNotes::fillToolbars()
     mainToolbar->addAction(exportPdfAction);
     mainToolbar->addAction(shrinkAction);
     mainToolbar->addAction(removeAction);
-    mainToolbar->addWidget(fontCombo);
-    mainToolbar->addWidget(fontSizeCombo);
-    mainToolbar->addAction(boldAction);
-    mainToolbar->addAction(italicAction);
-    mainToolbar->addAction(underlineAction);
-    mainToolbar->addAction(textColorAction);
-    mainToolbar->addAction(figureColorAction);
-    mainToolbar->addAction(lineWidthAction);
-    mainToolbar->addAction(lineStyleAction);
+    styleBar->addTo(mainToolbar);
     mainToolbar->addAction(undoAction);
     mainToolbar->addAction(redoAction);
 
     for (QAction *tool : pointerGroup->actions())
         pointerToolbar->addAction(tool);
-
 }
 
 void WdgNotes::pointerGroupClicked(QAction *action)

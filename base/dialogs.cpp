@@ -33,7 +33,6 @@ public:
         return {};
     }
     bool pageSetup(QPrinter *, QWidget *) override { return false; }
-    QColor color(QWidget *, const QString &, const QColor &) override { return {}; }
     QAction *popupMenu(QMenu *, const QPoint &) override { return nullptr; }
     QColor color(QWidget *, const QString &, const QColor &) override { return {}; } // as if cancelled
 };

@@ -22,5 +22,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<WdgNotes> notes = request.edit ? Viewer::createEditor(request.fileName)
                                                             : Viewer::createViewer(request.fileName);
     notes->show();
+    // Page keys work at once: the page, not the title field, has the keyboard first.
+    notes->view()->setFocus();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // Result-file export, PDF export and the image set of the notes window.
 
 #include "window/notesexporter.h"
+#include "window/selectionhidden.h"
 
 #include "base/dialogs.h"
 #include "urf/notesexport.h"
@@ -182,6 +183,7 @@ void NotesExporter::writePdf(const QString &target, const QString &fileName, con
     // coordinates.
     options.sceneRenderer = [this](QPainter &painter, const QRectF &area, QGraphicsScene *scene) {
         view->setScene(scene);
+        const SelectionHidden unselected(scene);
         const QRect source = view->mapFromScene(NotesRender::pageRect(scene)).boundingRect();
         view->render(&painter, area, source, Qt::KeepAspectRatio);
     };

@@ -2,6 +2,7 @@
 // modified marker and the question before unsaved changes are closed away.
 
 #include "window/wdgnotes.h"
+#include "window/selectionhidden.h"
 
 #include "base/dialogs.h"
 #include "io/filecheck.h"
@@ -210,6 +211,7 @@ QPixmap WdgNotes::grabPage(const QRect &area)
     const bool lockHidden = toolLockLabel->isHidden();
     statusRow->hide();
     toolLockLabel->hide();
+    const SelectionHidden unselected(notesView->scene());
     const QPixmap page = notesView->grab(area);
     statusRow->setHidden(stripHidden);
     toolLockLabel->setHidden(lockHidden);

@@ -621,11 +621,20 @@ void TestWdgNotesEditor::imagesShowPageOnly()
     auto window = openStandalone(makeNotesFile(QStringLiteral("one.nts"), 1), 1);
     for (int i = 0; i < 3; ++i) // from the fitted page to one that fills the view
         key(*window, Qt::Key_Plus, Qt::ControlModifier);
+    drawRectangle(*window);
     (*dialogs)->fileNames.enqueue(dir->path());
     click(*window, QStringLiteral("Save Images"));
+    const QString image = dir->filePath(QStringLiteral("image_1.png"));
     const QPoint strip = window->findChild<QWidget *>(QStringLiteral("statusRow"))->geometry().center();
-    QCOMPARE(QColor(QImage(dir->filePath(QStringLiteral("image_1.png"))).pixel(strip)),
+    QCOMPARE(QColor(QImage(image).pixel(strip)),
              QColor(QColor::fromHsv(0, 200, 160).rgb())); // the page's picture, not the zoom strip
+    // Nor the selection's outline and grips: the same picture with the rectangle selected.
+    const QImage unselected(image);
+    window->view()->scene()->items().first()->setSelected(true);
+    (*dialogs)->fileNames.enqueue(dir->path());
+    click(*window, QStringLiteral("Save Images"));
+    QCOMPARE(QImage(image), unselected);
+    QCOMPARE(window->view()->scene()->selectedItems().size(), 1);
 }
 
 QTEST_MAIN(TestWdgNotesEditor)

@@ -2,10 +2,11 @@
 
 #include "window/wdgnotes.h"
 
-#include "window/notescommentedit.h"
+#include "io/notesdocument.h"
 #include "io/pagemodel.h"
-#include "window/noteskeeper.h"
 #include "window/appversion.h"
+#include "window/notescommentedit.h"
+#include "window/noteskeeper.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,7 +37,8 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     registerDsvLayerMetaTypes();
 
     undoStack = new QUndoStack(this);
-    noteModel = new QStandardItemModel(this);
+    notesDocument = new NotesDocument(this);
+    noteModel = notesDocument->model();
     noteMapper = new QDataWidgetMapper(this);
     noteMapper->setModel(noteModel);
 

@@ -42,6 +42,7 @@ class QMenu;
 class QPushButton;
 class QStandardItem;
 class NotesKeeper;
+class NotesDocument;
 class QStandardItemModel;
 class QTextEdit;
 class QToolBar;
@@ -78,6 +79,7 @@ public:
     bool isViewOnly() const { return viewOnly; }
     bool isToolLocked() const { return toolLock; }
     QStandardItemModel *model() const { return noteModel; }
+    NotesDocument *document() const { return notesDocument; }
     QDataWidgetMapper *mapper() const { return noteMapper; }
     QUndoStack *undoHistory() const { return undoStack; }
     // The keeper of an edit-mode window's lock, recovery copy and unsaved changes; nullptr when
@@ -262,7 +264,8 @@ private:
     // The window can no longer edit (another editor holds its file).
     void becomeViewOnly();
 
-    QStandardItemModel *noteModel = nullptr;
+    NotesDocument *notesDocument = nullptr;
+    QStandardItemModel *noteModel = nullptr; // notesDocument's, for the page mapper
     QDataWidgetMapper *noteMapper = nullptr;
 
     QPushButton *loadNotesButton = nullptr;

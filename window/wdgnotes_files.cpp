@@ -3,6 +3,7 @@
 #include "window/wdgnotes.h"
 
 #include "io/filecheck.h"
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "io/notesguard.h"
 #include "io/notesrender.h"
@@ -100,7 +101,7 @@ NotesFile::SaveResult WdgNotes::writeNotes(const QString &path, bool showProgres
         advanced = [&progress](int done, int) { progress->advance(done); };
     // The file is replaced only once the new one is complete.
     const NotesFile::SaveResult result =
-        NotesFile::saveNotesFile(written, *noteModel, fileVersionMajor, fileVersionMinor, advanced);
+        NotesFile::saveNotesFile(written, *notesDocument, fileVersionMajor, fileVersionMinor, advanced);
     progress.reset();
     // The target moves only with a complete write: after a failed "Save as" the window keeps
     // saving where its pages are known to be.
@@ -180,10 +181,6 @@ void WdgNotes::setTitleFromFile()
 NotesFile::ReadResult WdgNotes::readPages(const QString &source)
 {
     NotesFile::ReadOptions options;
-    options.currentIndex = noteMapper->currentIndex();
-    options.textItemCreated = [this](NotesTextItem *item) {
-        connect(item, &NotesTextItem::rotateText, this, &WdgNotes::rotateText, Qt::UniqueConnection);
-    };
     // Reading shows how far it is, in thousandths of the file.
     std::unique_ptr<Progress> progress = Dialogs::current().progress(
         {this, tr("Load existing Notes"), tr("Reading the notes..."), 1000, false});
@@ -194,8 +191,14 @@ NotesFile::ReadResult WdgNotes::readPages(const QString &source)
     // The page label follows the model row by row; for a file it is set once, after the read.
     readingPages = true;
     const NotesFile::ReadResult result =
-        NotesFile::loadNotesFile(source, *noteModel, &WdgNotes::createPageScene, options);
+        NotesFile::loadNotesFile(source, *notesDocument, &WdgNotes::createPageScene, options);
     readingPages = false;
+    // Untitled pages are named after the page shown while reading, which does not move.
+    NotesFile::nameUntitledPages(*notesDocument, result, noteMapper->currentIndex());
+    for (int row = result.firstRow; row >= 0 && row < result.firstRow + result.pagesRead; ++row) {
+        for (NotesTextItem *item : notesDocument->items(row).texts)
+            connect(item, &NotesTextItem::rotateText, this, &WdgNotes::rotateText, Qt::UniqueConnection);
+    }
     progress.reset();
     updatePageLabel();
     if (result.opened)
@@ -208,11 +211,13 @@ NotesFile::ReadResult WdgNotes::readPages(const QString &source)
     return result;
 }
 
-void WdgNotes::warnAfterReading(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn)
+void WdgNotes::warnAfterReading(const QString &source, const NotesFile::ReadResult &result,
+                                const QString &keptIn)
 {
     if (result.damaged) {
-        QString text = tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
-                           .arg(QDir::toNativeSeparators(source));
+        QString text =
+            tr("The notes file\n%1\nis damaged. %n page(s) could be read.", nullptr, result.pagesRead)
+                .arg(QDir::toNativeSeparators(source));
         if (!result.message.isEmpty())
             text += QStringLiteral("\n") + result.message;
         if (!keptIn.isEmpty())
@@ -325,9 +330,9 @@ void WdgNotes::onSaveUrf()
     std::unique_ptr<Progress> progress = Dialogs::current().progress(
         {this, tr("Save URF-Data"), tr("Writing the review result..."), noteModel->rowCount() + 1, true});
     ZukenUrfFile::SaveReport report;
-    const NotesExport::Outcome outcome =
-        NotesExport::exportNotes(noteModel, target, {AppVersion::Major, AppVersion::Minor, AppVersion::Patch},
-                                 progress.get(), &report);
+    const NotesExport::Outcome outcome = NotesExport::exportNotes(
+        notesDocument, target, {AppVersion::Major, AppVersion::Minor, AppVersion::Patch}, progress.get(),
+        &report);
     progress.reset();
     // The user asked for this file; a write that did not happen is worth a word.
     if (outcome == NotesExport::Outcome::Failed) {
@@ -356,7 +361,7 @@ void WdgNotes::toSaveImages()
                                              QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!dir.isEmpty()) {
         QGraphicsScene *shown = notesView->scene();
-        const QList<NotesRender::PageContent> pages = NotesRender::allPages(*noteModel);
+        const QList<NotesRender::PageContent> pages = NotesRender::allPages(*notesDocument);
         std::unique_ptr<Progress> progress = Dialogs::current().progress(
             {this, tr("Save Images"), tr("Saving the note pages as images..."), int(pages.size()), true});
         // Each page as the view shows it: its current size, zoom and scroll position.
@@ -371,10 +376,10 @@ void WdgNotes::toSaveImages()
         // Back to the page that was shown, so that the first page takes over its style.
         notesView->setScene(shown);
         if (result.outcome == NotesRender::Outcome::Failed) {
-            Dialogs::current().warning(
-                this, tr("WARNING"),
-                tr("%n file(s) could not be written to\n%1", nullptr, result.failed).arg(QDir::toNativeSeparators(dir)),
-                QMessageBox::Ok);
+            Dialogs::current().warning(this, tr("WARNING"),
+                                       tr("%n file(s) could not be written to\n%1", nullptr, result.failed)
+                                           .arg(QDir::toNativeSeparators(dir)),
+                                       QMessageBox::Ok);
         }
     }
     noteMapper->toFirst();
@@ -405,7 +410,7 @@ void WdgNotes::onExportToPdf()
 
     QList<NotesRender::PageContent> pages;
     if (allPages)
-        pages = NotesRender::allPages(*noteModel);
+        pages = NotesRender::allPages(*notesDocument);
     else // the fields as they stand, even when not yet stored in the model
         pages.append({titleEdit->text(), dateEdit->text(), QString(), shown});
 

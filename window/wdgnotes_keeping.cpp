@@ -3,6 +3,7 @@
 
 #include "window/wdgnotes.h"
 
+#include "io/notesdocument.h"
 #include "io/notesguard.h"
 #include "io/pagemodel.h"
 #include "scene/dialogs.h"
@@ -56,7 +57,8 @@ void WdgNotes::createKeeper()
             *commentTyped = true;
     });
     connect(noteModel, &QStandardItemModel::dataChanged, keeper,
-            [this, commentTyped](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+            [this, commentTyped](const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                 const QList<int> &roles) {
                 if (topLeft.column() == bottomRight.column()) {
                     if (topLeft.column() == Page::CommentColumn) {
                         if (!*commentTyped)
@@ -64,7 +66,8 @@ void WdgNotes::createKeeper()
                         *commentTyped = false;
                     }
                     const bool pageData = roles.isEmpty() || roles.contains(Page::SceneRole) ||
-                                          roles.contains(Page::ViewRectRole) || roles.contains(Page::LayerMapRole);
+                                          roles.contains(Page::ViewRectRole) ||
+                                          roles.contains(Page::LayerMapRole);
                     if (topLeft.column() == Page::SceneColumn && !pageData)
                         return;
                 }
@@ -78,7 +81,7 @@ QByteArray WdgNotes::serializePages() const
         return {};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!NotesFile::writeNotes(&buffer, *noteModel, fileVersionMajor, fileVersionMinor))
+    if (!NotesFile::writeNotes(&buffer, *notesDocument, fileVersionMajor, fileVersionMinor))
         return {};
     return buffer.data();
 }
@@ -87,11 +90,11 @@ bool WdgNotes::lockBeforeLoading()
 {
     if (!keeper || keeper->lock(notesFileName) != NotesGuard::NotesLock::State::HeldByOther)
         return true;
-    const QMessageBox::StandardButton answer = Dialogs::current().warning(
-        this, tr("WARNING"),
-        tr("The notes file\n%1\nis being edited by %2.\nOpen it view-only?")
-            .arg(native(notesFileName), keeper->lockOwner()),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const QMessageBox::StandardButton answer =
+        Dialogs::current().warning(this, tr("WARNING"),
+                                   tr("The notes file\n%1\nis being edited by %2.\nOpen it view-only?")
+                                       .arg(native(notesFileName), keeper->lockOwner()),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         becomeViewOnly();
         return true;
@@ -177,7 +180,7 @@ void WdgNotes::keepPagesOnClose()
     QString failure;
     if (!target.isEmpty()) {
         const NotesFile::SaveResult result =
-            NotesFile::saveNotesFile(target, *noteModel, fileVersionMajor, fileVersionMinor);
+            NotesFile::saveNotesFile(target, *notesDocument, fileVersionMajor, fileVersionMinor);
         if (result.ok) {
             if (!keeper)
                 return;

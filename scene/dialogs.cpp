@@ -1,5 +1,7 @@
 #include "scene/dialogs.h"
 
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QProgressDialog>
@@ -73,14 +75,14 @@ QMessageBox::StandardButton Dialogs::question(QWidget *parent, const QString &ti
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton)
 {
-    return message({Icon::Question, parent, title, text, buttons, defaultButton});
+    return message({Icon::Question, parent, title, text, buttons, defaultButton, {}, nullptr});
 }
 
 QMessageBox::StandardButton Dialogs::warning(QWidget *parent, const QString &title, const QString &text,
                                              QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton)
 {
-    return message({Icon::Warning, parent, title, text, buttons, defaultButton});
+    return message({Icon::Warning, parent, title, text, buttons, defaultButton, {}, nullptr});
 }
 
 Dialogs &Dialogs::current()
@@ -100,7 +102,16 @@ QMessageBox::StandardButton WidgetDialogs::message(const Message &m)
 {
     QMessageBox box(toBoxIcon(m.icon), m.title, m.text, m.buttons, m.parent);
     box.setDefaultButton(m.defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    QCheckBox *option = nullptr;
+    if (!m.checkBoxText.isEmpty() && m.checkBox) {
+        option = new QCheckBox(m.checkBoxText, &box);
+        option->setChecked(*m.checkBox);
+        box.setCheckBox(option);
+    }
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (option)
+        *m.checkBox = option->isChecked();
+    return answer;
 }
 
 QString WidgetDialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
@@ -130,4 +141,9 @@ bool WidgetDialogs::pageSetup(QPrinter *printer, QWidget *parent)
 QAction *WidgetDialogs::popupMenu(QMenu *menu, const QPoint &pos)
 {
     return menu ? menu->exec(pos) : nullptr;
+}
+
+QColor WidgetDialogs::color(QWidget *parent, const QString &title, const QColor &initial)
+{
+    return QColorDialog::getColor(initial, parent, title);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPoint>
@@ -54,6 +55,10 @@ public:
         QString text;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        // An option offered with the question (a check box under the text) when checkBoxText is
+        // not empty: it starts as *checkBox and the answer is left there.
+        QString checkBoxText;
+        bool *checkBox = nullptr;
     };
 
     virtual ~Dialogs() = default;
@@ -71,6 +76,9 @@ public:
 
     // The page set-up dialog for a printer; true when accepted.
     virtual bool pageSetup(QPrinter *printer, QWidget *parent) = 0;
+
+    // The toolkit's colour dialog starting at initial; an invalid colour when cancelled.
+    virtual QColor color(QWidget *parent, const QString &title, const QColor &initial) = 0;
 
     // Opens the menu modally at pos (global coordinates); the chosen action or nullptr.
     virtual QAction *popupMenu(QMenu *menu, const QPoint &pos) = 0;
@@ -114,6 +122,7 @@ public:
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir,
                               QFileDialog::Options options) override;
     bool pageSetup(QPrinter *printer, QWidget *parent) override;
+    QColor color(QWidget *parent, const QString &title, const QColor &initial) override;
     QAction *popupMenu(QMenu *menu, const QPoint &pos) override;
     std::unique_ptr<Progress> progress(const ProgressRequest &request) override;
 };

@@ -59,7 +59,8 @@ QRectF NotesArrow::boundingRect() const
     const QLineF l = line();
     return QRectF(l.p1(), QSizeF(l.p2().x() - l.p1().x(), l.p2().y() - l.p1().y()))
         .normalized()
-        .adjusted(-extra, -extra, extra, extra);
+        .adjusted(-extra, -extra, extra, extra)
+        .united(handles.bounds(*this));
 }
 
 QPainterPath NotesArrow::shape() const
@@ -70,7 +71,7 @@ QPainterPath NotesArrow::shape() const
     // Computed from the line rather than taken from the last paint, so that an arrow that
     // was never painted yet (just loaded, off screen) is hit on its head too.
     path.addPolygon(headPolygon());
-    return path;
+    return handles.withGrips(path, *this);
 }
 
 void NotesArrow::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -88,5 +89,33 @@ void NotesArrow::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     if (isSelected()) {
         painter->setPen(QPen(Qt::black, 0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
         painter->drawPath(shape());
+        handles.paint(painter, *this);
     }
+}
+
+QVariant NotesArrow::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedChange) {
+        prepareGeometryChange();
+        handles.fitToView(*this);
+    }
+    return QGraphicsLineItem::itemChange(change, value);
+}
+
+void NotesArrow::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!handles.press(*this, event))
+        QGraphicsLineItem::mousePressEvent(event);
+}
+
+void NotesArrow::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!handles.move(*this, event))
+        QGraphicsLineItem::mouseMoveEvent(event);
+}
+
+void NotesArrow::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!handles.release(*this, event))
+        QGraphicsLineItem::mouseReleaseEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/notesconstants.h"
+#include "scene/resizehandles.h"
 
 #include <QColor>
 #include <QGraphicsLineItem>
@@ -30,7 +31,15 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
     int type() const override { return Type; }
 
+protected:
+    // A selected arrow has a grip on each end; a press on one resizes instead of moving.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
 private:
+    ResizeHandles handles;
     QColor m_color;
     QPolygonF arrowHead; // as drawn by the last paint
 };

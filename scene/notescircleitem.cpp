@@ -13,7 +13,7 @@ NotesCircleItem::NotesCircleItem(const QRectF &rect, const QColor &color, int wi
 QRectF NotesCircleItem::boundingRect() const
 {
     const int h = width() / 2;
-    return rect().adjusted(-h, -h, h, h);
+    return rect().adjusted(-h, -h, h, h).united(handles().bounds(*this));
 }
 
 QPainterPath NotesCircleItem::shape() const
@@ -24,12 +24,14 @@ QPainterPath NotesCircleItem::shape() const
     path.addEllipse(rect().adjusted(-h, -h, h, h));
     path.closeSubpath();
     path.addEllipse(rect().adjusted(h, h, -h, -h));
-    return path;
+    return handles().withGrips(path, *this);
 }
 
 void NotesCircleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    if (!preparePainter(painter))
+    if (!preparePainter(painter)) {
+        handles().paint(painter, *this);
         return;
+    }
     painter->drawEllipse(rect());
 }

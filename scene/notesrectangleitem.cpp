@@ -26,7 +26,7 @@ NotesRectangleItem::NotesRectangleItem(const QRectF &rect, const QColor &color, 
 QRectF NotesRectangleItem::boundingRect() const
 {
     const int h = width() / 2;
-    return rect().normalized().adjusted(-h, -h, h, h);
+    return rect().normalized().adjusted(-h, -h, h, h).united(handles().bounds(*this));
 }
 
 QPainterPath NotesRectangleItem::shape() const
@@ -43,13 +43,15 @@ QPainterPath NotesRectangleItem::shape() const
     path.closeSubpath();
     if (inner.isValid())
         path.addRoundedRect(inner, radius(inner), radius(inner), Qt::AbsoluteSize);
-    return path;
+    return handles().withGrips(path, *this);
 }
 
 void NotesRectangleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    if (!preparePainter(painter))
+    if (!preparePainter(painter)) {
+        handles().paint(painter, *this);
         return;
+    }
     const QRectF r = rect();
     painter->drawRoundedRect(r, cornerRadius(r), cornerRadius(r), Qt::AbsoluteSize);
 }

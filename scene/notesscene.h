@@ -15,6 +15,9 @@
 #include <QGraphicsView>
 #include <QPen>
 #include <QPointF>
+#include <QVariant>
+
+#include <functional>
 
 class QGraphicsLineItem;
 class QGraphicsPolygonItem;
@@ -65,6 +68,16 @@ public:
     void setReadOnly(bool on) { readOnly = on; }
     bool isReadOnly() const { return readOnly; }
 
+    // A grip's drag changed an item's geometry (ResizeHandles::geometryOf) from oldGeometry. The
+    // window hears it through this report (the scene's signals are those hosts know).
+    using ResizeReport = std::function<void(QGraphicsItem *item, const QVariant &oldGeometry)>;
+    void setResizeReport(ResizeReport report) { resizeReport = std::move(report); }
+    void reportResize(QGraphicsItem *item, const QVariant &oldGeometry)
+    {
+        if (resizeReport)
+            resizeReport(item, oldGeometry);
+    }
+
 public slots:
     // A change of mode drops an unfinished drag gesture (its guide line and preview); a
     // polyline being clicked stays and is still finished by the space bar.
@@ -112,6 +125,7 @@ private:
     QColor m_textColor = Qt::black;
     QFont m_font;
 
+    ResizeReport resizeReport;
     bool frameCopyPending = false;
     bool readOnly = false;
     QPointF lastPressPos;

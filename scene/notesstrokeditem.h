@@ -1,10 +1,12 @@
 #pragma once
 
+#include "scene/resizehandles.h"
 #include "scene/strokepainting.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QGraphicsItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QPen>
 
 class QPainter;
@@ -31,6 +33,32 @@ protected:
         this->setPen(QPen(QBrush(m_color), m_width, m_style, Qt::RoundCap, Qt::RoundJoin));
     }
 
+    // Grips on a selected rectangle or circle (lines have none) take a press before the move.
+    const ResizeHandles &handles() const { return m_handles; }
+    QVariant itemChange(QGraphicsItem::GraphicsItemChange change, const QVariant &value) override
+    {
+        if (change == QGraphicsItem::ItemSelectedChange) {
+            this->prepareGeometryChange();
+            m_handles.fitToView(*this);
+        }
+        return Base::itemChange(change, value);
+    }
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (!m_handles.press(*this, event))
+            Base::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (!m_handles.move(*this, event))
+            Base::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (!m_handles.release(*this, event))
+            Base::mouseReleaseEvent(event);
+    }
+
     // Sets the painter up for the item's own geometry; false when the item is selected, in
     // which case only its outline has been drawn and the caller draws nothing.
     bool preparePainter(QPainter *painter) const
@@ -42,4 +70,5 @@ private:
     QColor m_color;
     int m_width;
     Qt::PenStyle m_style;
+    ResizeHandles m_handles;
 };

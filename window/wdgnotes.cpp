@@ -210,6 +210,7 @@ void WdgNotes::createLayout()
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splitter"));
+    pageSplitter = splitter;
 
     auto *leftFrame = new QFrame(splitter);
     auto *leftLayout = new QVBoxLayout(leftFrame);
@@ -223,6 +224,9 @@ void WdgNotes::createLayout()
 
     splitter->addWidget(leftFrame);
     splitter->addWidget(rightFrame);
+    // Room the window gains goes to the page, not to the comment.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
 
     auto *buttonColumn = new QVBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{

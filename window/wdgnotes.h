@@ -9,6 +9,7 @@
 #include "scene/notesrectangleitem.h"
 #include "scene/notesscene.h"
 #include "scene/notestextitem.h"
+#include "window/workspacesettings.h"
 
 #include <QColor>
 #include <QFont>
@@ -41,6 +42,8 @@ class QMimeData;
 class QMenu;
 class QPushButton;
 class QStandardItem;
+class QSplitter;
+class QTimer;
 class NotesKeeper;
 class NotesDocument;
 class QStandardItemModel;
@@ -103,6 +106,10 @@ public:
     bool addPastedPicture(const QImage &image);
     // The notes view's scale, the same for every page.
     double zoomFactor() const;
+    // True while every page is shown fitted to the view (until the user zooms).
+    bool isPageFitted() const { return pageFitted; }
+    // The message the status strip shows for a few seconds after a save or an export; empty when none.
+    QString statusMessage() const;
 
 signals:
     void createImage();
@@ -218,7 +225,23 @@ private:
     void placeStatusRow();
     void zoomBy(double factor, const QPoint &viewportAnchor);
     void setZoom(double factor, const QPoint &viewportAnchor);
+    // "Fit": pages are fitted again from now on, until the user zooms.
     void fitPage();
+    // Fits the shown page into the view, its picture and drawings whole.
+    void applyFit();
+    // Says for a few seconds what a save or an export wrote.
+    void showStatusMessage(const QString &text);
+    // The hint over an empty view: how to start.
+    void updateEmptyHint();
+    // The standalone window's remembered place and style (workspacesettings.h).
+    void restoreWorkspace();
+    void saveWorkspace();
+    void rememberStyle();
+    static void applyStyle(NotesScene *scene, const WorkspaceSettings::Style &style);
+    // Shows a remembered style in the style controls.
+    void showStyleInControls(const WorkspaceSettings::Style &style);
+    // Asks the colour dialog for a colour and hands it to the colour menu of button.
+    void chooseMoreColors(QAction *button);
     void updateModifiedMarker();
     // Files from a drop that this window can take; empty when it takes none of them.
     QStringList droppableFiles(const QMimeData *data) const;
@@ -338,6 +361,15 @@ private:
     QAction *zoomOutAction = nullptr;
     QAction *fitPageAction = nullptr;
     QWidget *statusRow = nullptr; // over the view, outside the window's layout
+    QLabel *messageLabel = nullptr;
+    QTimer *messageTimer = nullptr;
+    QLabel *emptyHint = nullptr;
+    QSplitter *pageSplitter = nullptr;
+    bool pageFitted = true;
+    WorkspaceSettings::Style lastStyle; // the style last chosen in the controls
+    // Colours chosen in the colour dialog reach the colour slots through these, one per menu.
+    QAction *customTextColor = nullptr;
+    QAction *customFigureColor = nullptr;
     // Drops on the window and the view, Ctrl+wheel on the view.
     QObject *editorEvents = nullptr;
 };

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
@@ -38,6 +39,7 @@ namespace {
 constexpr double MinZoom = 0.05;
 constexpr double MaxZoom = 32.0;
 constexpr double ZoomStep = 1.25;
+constexpr int MessageMilliseconds = 6000;
 const QString NotesSuffix = QStringLiteral("nts");
 
 // Filters events for the window without giving it another virtual to override, and watches the
@@ -130,6 +132,19 @@ void WdgNotes::createEditorControls()
     zoomLabel->setAlignment(Qt::AlignCenter);
     row->addWidget(pageLabel);
     row->addSpacing(8);
+    // What a save or an export wrote, for a few seconds.
+    messageLabel = new QLabel(statusRow);
+    messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    messageLabel->setStyleSheet(QStringLiteral("color: #1a5e1a; padding-right: 8px;"));
+    messageLabel->hide();
+    messageTimer = new QTimer(this);
+    messageTimer->setSingleShot(true);
+    messageTimer->setInterval(MessageMilliseconds);
+    connect(messageTimer, &QTimer::timeout, this, [this] {
+        messageLabel->clear();
+        messageLabel->hide();
+        placeStatusRow();
+    });
     for (QAction *action : {zoomOutAction, fitPageAction, zoomInAction}) {
         auto *button = new QToolButton(statusRow);
         button->setDefaultAction(action);
@@ -138,11 +153,25 @@ void WdgNotes::createEditorControls()
         if (action == zoomOutAction)
             row->addWidget(zoomLabel);
     }
+    row->addWidget(messageLabel);
+
+    // How to start, over an empty view.
+    emptyHint = new QLabel(notesView->viewport());
+    emptyHint->setObjectName(QStringLiteral("emptyHint"));
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyHint->setStyleSheet(QStringLiteral("color: gray; font-size: 16pt;"));
+    emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    emptyHint->hide();
 
     editorEvents = new EditorEvents(this, [this](QObject *watched, QEvent *event) {
         const QEvent::Type type = event->type();
         // The viewport is resized once the scroll bars have their place.
+        if (type == QEvent::Resize && watched == notesView->viewport() && !emptyHint->isHidden())
+            emptyHint->setGeometry(notesView->viewport()->rect());
         if (type == QEvent::Resize && watched == notesView->viewport()) {
+            // A fitted page stays fitted as the window changes size.
+            if (pageFitted)
+                applyFit();
             placeStatusRow();
             return false;
         }
@@ -171,6 +200,7 @@ void WdgNotes::createEditorControls()
     const auto pagesChanged = [this] {
         if (!readingPages)
             updatePageLabel();
+        updateEmptyHint();
     };
     connect(noteModel, &QStandardItemModel::rowsInserted, this, pagesChanged);
     connect(noteModel, &QStandardItemModel::rowsRemoved, this, pagesChanged);
@@ -187,6 +217,12 @@ void WdgNotes::setStandalone(bool on)
     standalone = on;
     setAcceptDrops(on);
     notesView->viewport()->setAcceptDrops(on);
+    // Without a host these would promise what nothing answers.
+    hideWindowCheck->setVisible(!on);
+    sendViewCheck->setVisible(!on);
+    updateEmptyHint();
+    if (on)
+        restoreWorkspace();
     if (!on || viewOnly)
         return;
     // The toolkit shows "[*]" as the modified marker; every title this window sets gets one.
@@ -235,6 +271,50 @@ void WdgNotes::updatePageLabel()
     placeStatusRow();
 }
 
+QString WdgNotes::statusMessage() const
+{
+    return messageLabel->text();
+}
+
+void WdgNotes::showStatusMessage(const QString &text)
+{
+    messageLabel->setText(text);
+    messageLabel->show();
+    messageTimer->start();
+    placeStatusRow();
+}
+
+void WdgNotes::updateEmptyHint()
+{
+    const bool empty = standalone && noteModel->rowCount() == 0;
+    if (empty) {
+        emptyHint->setText(viewOnly ? tr("Drop a notes file here, or click \"Load existing Notes\".")
+                                    : tr("Drop images or a notes file here, or click \"New Note\"."));
+        emptyHint->setGeometry(notesView->viewport()->rect());
+    }
+    emptyHint->setVisible(empty);
+}
+
+void WdgNotes::restoreWorkspace()
+{
+    WorkspaceSettings::restoreWindow(this, pageSplitter);
+    if (viewOnly)
+        return;
+    const WorkspaceSettings::Style style = WorkspaceSettings::loadStyle();
+    if (!style.valid)
+        return;
+    lastStyle = style;
+    showStyleInControls(style);
+    if (NotesScene *scene = currentScene())
+        applyStyle(scene, style);
+}
+
+void WdgNotes::saveWorkspace()
+{
+    if (standalone)
+        WorkspaceSettings::saveWindow(this, pageSplitter);
+}
+
 void WdgNotes::placeStatusRow()
 {
     statusRow->adjustSize();
@@ -267,6 +347,8 @@ void WdgNotes::zoomBy(double factor, const QPoint &viewportAnchor)
 
 void WdgNotes::setZoom(double factor, const QPoint &viewportAnchor)
 {
+    // The user's own zoom stays from page to page until "Fit".
+    pageFitted = false;
     factor = std::clamp(factor, MinZoom, MaxZoom);
     // The point under the anchor stays where it is, as users expect of a wheel zoom.
     const QPointF anchored = notesView->mapToScene(viewportAnchor);
@@ -278,6 +360,12 @@ void WdgNotes::setZoom(double factor, const QPoint &viewportAnchor)
 }
 
 void WdgNotes::fitPage()
+{
+    pageFitted = true;
+    applyFit();
+}
+
+void WdgNotes::applyFit()
 {
     QGraphicsScene *scene = notesView->scene();
     if (!scene || scene->sceneRect().isEmpty()) {
@@ -397,6 +485,7 @@ bool WdgNotes::addPastedPicture(const QImage &image)
 
 void WdgNotes::closeEvent(QCloseEvent *event)
 {
+    saveWorkspace();
     if (!standalone || viewOnly || !keeper) {
         QWidget::closeEvent(event);
         return;

@@ -128,6 +128,12 @@ bool WdgNotes::saveNotesReporting(const QString &path)
     if (!confirmOverwriteChanged(target, &otherName))
         return otherName && askAndSaveNotes();
     const NotesFile::SaveResult result = writeNotes(target, true);
+    if (result.ok) {
+        const int notes = noteModel->rowCount();
+        const QString name = QFileInfo(target).fileName();
+        showStatusMessage(notes == 1 ? tr("Saved 1 note to %1").arg(name)
+                                     : tr("Saved %1 notes to %2").arg(notes).arg(name));
+    }
     if (!result.ok) {
         Dialogs::current().warning(this, tr("WARNING"),
                                    tr("The notes could not be saved to\n%1\n%2")
@@ -335,6 +341,8 @@ void WdgNotes::onSaveUrf()
         &report);
     progress.reset();
     // The user asked for this file; a write that did not happen is worth a word.
+    if (outcome == NotesExport::Outcome::Written)
+        showStatusMessage(tr("Exported the review result to %1").arg(QFileInfo(fileName).fileName()));
     if (outcome == NotesExport::Outcome::Failed) {
         Dialogs::current().warning(this, tr("WARNING"),
                                    tr("The review result could not be written to\n%1\n%2")
@@ -375,6 +383,9 @@ void WdgNotes::toSaveImages()
         progress.reset();
         // Back to the page that was shown, so that the first page takes over its style.
         notesView->setScene(shown);
+        if (result.outcome == NotesRender::Outcome::Written)
+            showStatusMessage(
+                tr("Saved %1 note pictures to %2").arg(pages.size()).arg(QDir::toNativeSeparators(dir)));
         if (result.outcome == NotesRender::Outcome::Failed) {
             Dialogs::current().warning(this, tr("WARNING"),
                                        tr("%n file(s) could not be written to\n%1", nullptr, result.failed)
@@ -387,9 +398,14 @@ void WdgNotes::toSaveImages()
 
 void WdgNotes::onExportToPdf()
 {
+    // Beside the notes file and named after it; without one, where the last PDF went.
+    QString folder =
+        notesFileName.isEmpty() ? WorkspaceSettings::pdfFolder() : QFileInfo(notesFileName).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name = notesFileName.isEmpty() ? tr("notes") : QFileInfo(notesFileName).completeBaseName();
     const QString fileName = Dialogs::current().saveFileName(
-        this, tr("Export to PDF"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        tr("PDF (*.pdf)"));
+        this, tr("Export to PDF"), QDir(folder).filePath(name + QStringLiteral(".pdf")), tr("PDF (*.pdf)"));
     if (fileName.isEmpty())
         return;
     const QString target = confirmedTarget(this, fileName, FileCheck::Kind::Pdf);
@@ -399,8 +415,16 @@ void WdgNotes::onExportToPdf()
     QPrinter printer(QPrinter::HighResolution);
     if (!Dialogs::current().pageSetup(&printer, this))
         return;
-    const bool allPages = Dialogs::current().question(this, tr("QUESTION"), tr("All Note Pages?"),
-                                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
+    Dialogs::Message allPagesQuestion;
+    allPagesQuestion.parent = this;
+    allPagesQuestion.title = tr("QUESTION");
+    allPagesQuestion.text = tr("All Note Pages?");
+    allPagesQuestion.buttons = QMessageBox::Yes | QMessageBox::No;
+    bool comments = WorkspaceSettings::pdfComments();
+    allPagesQuestion.checkBoxText = tr("Print each note's comment under its picture");
+    allPagesQuestion.checkBox = &comments;
+    const bool allPages = Dialogs::current().message(allPagesQuestion) != QMessageBox::No;
+    WorkspaceSettings::setPdfComments(comments);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
 
@@ -409,12 +433,14 @@ void WdgNotes::onExportToPdf()
         return;
 
     QList<NotesRender::PageContent> pages;
+    submitPendingEdits();
     if (allPages)
         pages = NotesRender::allPages(*notesDocument);
     else // the fields as they stand, even when not yet stored in the model
-        pages.append({titleEdit->text(), dateEdit->text(), QString(), shown});
+        pages.append({titleEdit->text(), dateEdit->text(), commentEdit->toHtml(), shown});
 
     NotesRender::PdfOptions options;
+    options.comments = comments;
     // Through the view, so that its zoom applies: the source is the page's area in viewport
     // coordinates.
     options.sceneRenderer = [this](QPainter &painter, const QRectF &target, QGraphicsScene *scene) {
@@ -429,6 +455,12 @@ void WdgNotes::onExportToPdf()
     progress.reset();
     // The current page is shown again.
     notesView->setScene(shown);
+    if (result.outcome == NotesRender::Outcome::Written) {
+        WorkspaceSettings::setPdfFolder(QFileInfo(fileName).absolutePath());
+        const QString written = QFileInfo(fileName).fileName();
+        showStatusMessage(pages.size() == 1 ? tr("Exported 1 page to %1").arg(written)
+                                            : tr("Exported %1 pages to %2").arg(pages.size()).arg(written));
+    }
     if (result.outcome == NotesRender::Outcome::Failed) {
         Dialogs::current().warning(this, tr("WARNING"),
                                    tr("Failed to open file\n%1\nIs it writable?").arg(fileName),

@@ -6,6 +6,7 @@
 #include "io/pagemodel.h"
 #include "scene/dialogs.h"
 #include "scene/notesconstants.h"
+#include "scene/wdgresizecommand.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -202,6 +203,8 @@ void WdgNotes::drawScene(int row)
         // Only new items take it: the annotations of the page shown keep theirs.
         if (previous && scene && previous != scene)
             scene->adoptStyle(*previous);
+        else if (!previous && scene && standalone && lastStyle.valid)
+            applyStyle(scene, lastStyle); // the style of the last session, or of a page deleted since
         // A gesture cannot go on on a page that is no longer shown.
         if (previous && previous != scene)
             previous->cancelGesture(false);
@@ -225,6 +228,9 @@ void WdgNotes::drawScene(int row)
                 << connect(scene, &NotesScene::polyLineInserted, this, &WdgNotes::polyLineInserted)
                 << connect(this, &WdgNotes::spaceBarPressed, scene, &NotesScene::spaceBarPressed)
                 << connect(scene, &NotesScene::copyFromClipBoard, this, &WdgNotes::copyFromClipBoard);
+            scene->setResizeReport([this](QGraphicsItem *item, const QVariant &oldGeometry) {
+                undoStack->push(new WdgResizeCommand(item, oldGeometry));
+            });
             const QList<QGraphicsItem *> items = scene->items();
             for (QGraphicsItem *item : items) {
                 if (item->type() != Notes::TextType)
@@ -247,6 +253,8 @@ void WdgNotes::drawScene(int row)
             if (sendView)
                 emit showNotePos(rect.toRectF(), layers);
         }
+        if (pageFitted)
+            applyFit();
     }
     updateButtons(row);
 }

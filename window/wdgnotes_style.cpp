@@ -2,6 +2,7 @@
 
 #include "window/wdgnotes.h"
 
+#include "scene/dialogs.h"
 #include "scene/notesconstants.h"
 
 #include <QAction>
@@ -50,6 +51,18 @@ constexpr int MenuWidths[] = {1, 3, 5, 7, 9, 11};
 QPen blackPen(int width, Qt::PenStyle style)
 {
     return QPen(QBrush(Qt::black, Qt::SolidPattern), width, style, Qt::SquareCap, Qt::BevelJoin);
+}
+
+// A menu swatch: framed, so that white and light colours show on a light menu.
+QIcon swatchIcon(const QColor &color)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(color);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(Qt::darkGray, 1));
+    painter.drawRect(0, 0, 19, 19);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 QIcon sampleLineIcon(int width, Qt::PenStyle style)
@@ -135,12 +148,22 @@ QMenu *WdgNotes::createColorMenu(QAction *button, const QColor &defaultColor)
         const QColor color(entry.color);
         auto *action = new QAction(tr(entry.name), menu);
         action->setData(color);
-        action->setIcon(createColorIcon(color));
+        action->setIcon(swatchIcon(color));
         group->addAction(action);
         menu->addAction(action);
         if (color == defaultColor)
             menu->setDefaultAction(action);
     }
+    // A colour from the dialog reaches the button's slot as a menu entry would, through an entry
+    // of the group that the menu does not show.
+    auto *custom = new QAction(menu);
+    custom->setObjectName(QStringLiteral("customColor"));
+    group->addAction(custom);
+    (button == textColorAction ? customTextColor : customFigureColor) = custom;
+    menu->addSeparator();
+    QAction *more = menu->addAction(tr("More colours..."));
+    more->setObjectName(QStringLiteral("moreColors"));
+    connect(more, &QAction::triggered, this, [this, button] { chooseMoreColors(button); });
     return menu;
 }
 
@@ -228,6 +251,10 @@ void WdgNotes::arrowColorChanged(QAction *act)
     figureColorAction->setIcon(createColorActionIcon(QStringLiteral(":/linecolor.png"), color));
     if (NotesScene *scene = currentScene())
         scene->setLineColor(color);
+    if (color.isValid()) {
+        lastStyle.lineColor = color;
+        rememberStyle();
+    }
 }
 
 void WdgNotes::fontColorChanged(QAction *act)
@@ -238,6 +265,10 @@ void WdgNotes::fontColorChanged(QAction *act)
     textColorAction->setIcon(createColorActionIcon(QStringLiteral(":/textpointer.png"), color));
     if (NotesScene *scene = currentScene())
         scene->setTextColor(color);
+    if (color.isValid()) {
+        lastStyle.textColor = color;
+        rememberStyle();
+    }
 }
 
 void WdgNotes::textColorChanged()
@@ -254,6 +285,8 @@ void WdgNotes::lineWidthChanged()
     const int width = action->data().toInt();
     scene->setLineWidth(width);
     lineWidthAction->setIcon(createLinewidthActionIcon(QString(), width));
+    lastStyle.lineWidth = width;
+    rememberStyle();
 }
 
 void WdgNotes::lineStyleChanged()
@@ -265,6 +298,8 @@ void WdgNotes::lineStyleChanged()
     const auto style = static_cast<Qt::PenStyle>(action->data().toInt());
     scene->setLineStyle(style);
     lineStyleAction->setIcon(createLinestyleActionIcon(QString(), style));
+    lastStyle.lineStyle = int(style);
+    rememberStyle();
 }
 
 void WdgNotes::currentFontChanged(QFont)
@@ -289,6 +324,8 @@ void WdgNotes::handleFontChanged()
     if (!scene)
         return;
     scene->setFont(font);
+    lastStyle.font = font;
+    rememberStyle();
     const QList<QGraphicsItem *> selected = scene->selectedItems();
     for (QGraphicsItem *item : selected) {
         if (item->type() != Notes::TextType)
@@ -319,4 +356,52 @@ void WdgNotes::itemSelected(QGraphicsItem *item)
     boldAction->setChecked(font.weight() == QFont::Bold);
     italicAction->setChecked(font.style() != QFont::StyleNormal);
     underlineAction->setChecked(font.underline());
+}
+
+void WdgNotes::chooseMoreColors(QAction *button)
+{
+    NotesScene *scene = currentScene();
+    const bool text = button == textColorAction;
+    const QColor initial = scene ? (text ? scene->textColor() : scene->lineColor())
+                                 : (text ? lastStyle.textColor : lastStyle.lineColor);
+    const QColor color = Dialogs::current().color(this, text ? tr("TextColor") : tr("Figure Color"), initial);
+    if (!color.isValid())
+        return;
+    QAction *custom = text ? customTextColor : customFigureColor;
+    custom->setData(color);
+    custom->trigger();
+}
+
+void WdgNotes::rememberStyle()
+{
+    lastStyle.valid = true;
+    if (standalone && !viewOnly)
+        WorkspaceSettings::saveStyle(lastStyle);
+}
+
+void WdgNotes::applyStyle(NotesScene *scene, const WorkspaceSettings::Style &style)
+{
+    scene->setLineColor(style.lineColor);
+    scene->setLineWidth(style.lineWidth);
+    scene->setLineStyle(static_cast<Qt::PenStyle>(style.lineStyle));
+    scene->setTextColor(style.textColor);
+    scene->setFont(style.font);
+}
+
+void WdgNotes::showStyleInControls(const WorkspaceSettings::Style &style)
+{
+    figureColorAction->setIcon(createColorActionIcon(QStringLiteral(":/linecolor.png"), style.lineColor));
+    textColorAction->setIcon(createColorActionIcon(QStringLiteral(":/textpointer.png"), style.textColor));
+    lineWidthAction->setIcon(createLinewidthActionIcon(QString(), style.lineWidth));
+    lineStyleAction->setIcon(
+        createLinestyleActionIcon(QString(), static_cast<Qt::PenStyle>(style.lineStyle)));
+    const QSignalBlocker blockFamily(fontCombo);
+    const QSignalBlocker blockSize(fontSizeCombo);
+    fontCombo->setCurrentFont(style.font);
+    const int sizeIndex = fontSizeCombo->findText(QString::number(style.font.pointSize()));
+    if (sizeIndex >= 0)
+        fontSizeCombo->setCurrentIndex(sizeIndex);
+    boldAction->setChecked(style.font.weight() == QFont::Bold);
+    italicAction->setChecked(style.font.italic());
+    underlineAction->setChecked(style.font.underline());
 }

@@ -15,10 +15,14 @@
 #include <QDataWidgetMapper>
 #include <QFontComboBox>
 #include <QGraphicsTextItem>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QUndoStack>
 
 #include <memory>
@@ -125,6 +129,23 @@ void WdgNotes::createKeys()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
+    removeAction->setShortcut(QKeySequence::Delete); // taken by the view's key filter, shown in tooltips
+    removeAction->setShortcutContext(Qt::WidgetShortcut);
+    // The navigation buttons answer the page keys of the notes view.
+    const std::pair<QPushButton *, QKeySequence> pageKeys[] = {{previousButton, QKeySequence(Qt::Key_PageUp)},
+                                                               {nextButton, QKeySequence(Qt::Key_PageDown)},
+                                                               {firstNoteButton, QKeySequence(Qt::Key_Home)},
+                                                               {lastNoteButton, QKeySequence(Qt::Key_End)}};
+    for (const auto &[button, keys] : pageKeys)
+        button->setToolTip(
+            tr("%1 (%2 on the page)").arg(button->text(), keys.toString(QKeySequence::NativeText)));
+    // Tool buttons show their action's key with its tooltip; the actions keep their own tooltips.
+    for (QToolBar *bar : {mainToolbar, pointerToolbar}) {
+        for (QAction *action : bar->actions()) {
+            if (QWidget *button = bar->widgetForAction(action); button && !action->shortcut().isEmpty())
+                button->installEventFilter(this);
+        }
+    }
     // The tool lock that the L key toggles is shown in a corner of the page while it is on.
     toolLockLabel = new QLabel(tr("Tool locked (L)"), notesView);
     toolLockLabel->setObjectName(QStringLiteral("toolLockLabel"));
@@ -139,6 +160,17 @@ void WdgNotes::createKeys()
 
 bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        auto *button = qobject_cast<QToolButton *>(watched);
+        QAction *action = button ? button->defaultAction() : nullptr;
+        if (action && !action->shortcut().isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                               QStringLiteral("%1 (%2)").arg(
+                                   action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)),
+                               button);
+            return true;
+        }
+    }
     if (watched != notesView || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -157,6 +189,25 @@ bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
         }
         scene->cancelGesture(true);
         return true;
+    }
+    // Paging through the notes from the page itself, as in a document viewer.
+    if (event->type() == QEvent::KeyPress && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        switch (key->key()) {
+        case Qt::Key_PageDown:
+            noteMapper->toNext();
+            return true;
+        case Qt::Key_PageUp:
+            noteMapper->toPrevious();
+            return true;
+        case Qt::Key_Home:
+            noteMapper->toFirst();
+            return true;
+        case Qt::Key_End:
+            noteMapper->toLast();
+            return true;
+        default:
+            break;
+        }
     }
     if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !viewOnly &&
         key->modifiers() == Qt::NoModifier) {

@@ -17,7 +17,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString kind; // "message", "open", "save", "directory", "pageSetup", "menu"
+        QString kind; // "message", "open", "save", "directory", "pageSetup", "menu", "color"
         QString title;
         QString text; // message text, or the start directory of a file dialog
         QString filter;
@@ -29,6 +29,8 @@ public:
     QQueue<QString> fileNames;       // for open, save and directory dialogs
     QQueue<bool> pageSetupAnswers;
     QQueue<QString> menuChoices;     // text of the action to choose; "" closes the menu
+    QQueue<QColor> colors;           // colour dialog answers; an invalid colour cancels
+    QQueue<bool> checkBoxAnswers;    // options offered with a message; unscripted ones stay as offered
     QList<Asked> asked;
     QStringList unexpected;
     // Progress: the user presses Cancel once the work reports this many steps done (-1: never).
@@ -69,6 +71,8 @@ public:
     QMessageBox::StandardButton message(const Message &m) override
     {
         asked.append({QStringLiteral("message"), m.title, m.text, {}, m.buttons, {}});
+        if (m.checkBox && !m.checkBoxText.isEmpty() && !checkBoxAnswers.isEmpty())
+            *m.checkBox = checkBoxAnswers.dequeue();
         if (answers.isEmpty()) {
             unexpected << QStringLiteral("message: ") + m.text;
             return m.buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
@@ -96,6 +100,15 @@ public:
             return false;
         }
         return pageSetupAnswers.dequeue();
+    }
+    QColor color(QWidget *, const QString &title, const QColor &) override
+    {
+        asked.append({QStringLiteral("color"), title, {}, {}, {}, {}});
+        if (colors.isEmpty()) {
+            unexpected << QStringLiteral("color: ") + title;
+            return {};
+        }
+        return colors.dequeue();
     }
     QAction *popupMenu(QMenu *menu, const QPoint &) override
     {

@@ -324,8 +324,11 @@ QString TestWdgNotesStress::changeStyle()
         const char *name = menus[pick(4)];
         QAction *a = action(*window, name);
         const QList<QAction *> entries = a && a->menu() ? a->menu()->actions() : QList<QAction *>();
-        if (!entries.isEmpty())
+        if (!entries.isEmpty()) {
+            scripted().colors.enqueue(QColor::fromRgb(pick(256), pick(256), pick(256))); // "More colours..."
             entries.at(pick(int(entries.size())))->trigger();
+            scripted().colors.clear();
+        }
         return QStringLiteral("style from %1").arg(QLatin1String(name));
     }
     case 2: {

@@ -103,8 +103,11 @@ void TestWdgNotesStyle::colorMenus()
     const QStringList names = {"black", "white", "red", "blue", "yellow", "green", "magenta", "cyan", "gray"};
     const QList<Qt::GlobalColor> colors = {Qt::black, Qt::white,   Qt::red,  Qt::blue, Qt::yellow,
                                            Qt::green, Qt::magenta, Qt::cyan, Qt::gray};
-    const QList<QAction *> entries = menu->actions();
-    QCOMPARE(entries.size(), names.size());
+    QList<QAction *> entries = menu->actions();
+    // The colours, then a separator and the colour dialog's entry.
+    QCOMPARE(entries.size(), names.size() + 2);
+    QCOMPARE(entries.last()->text(), QString("More colours..."));
+    entries.resize(names.size());
     for (int i = 0; i < entries.size(); ++i) {
         QCOMPARE(entries.at(i)->text(), names.at(i));
         QCOMPARE(entries.at(i)->data().value<QColor>(), QColor(colors.at(i)));

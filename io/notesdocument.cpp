@@ -19,6 +19,35 @@ NotesDocument::NotesDocument(QObject *parent)
     : QObject(parent)
     , pages(new QStandardItemModel(this))
 {
+    connect(pages, &QStandardItemModel::dataChanged, this, &NotesDocument::tellChange);
+}
+
+void NotesDocument::tellChange(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                               const QList<int> &roles)
+{
+    if (topLeft.column() != bottomRight.column()) {
+        emit noteChanged(topLeft.row(), Part::Several);
+        return;
+    }
+    switch (topLeft.column()) {
+    case Page::TitleColumn:
+        emit noteChanged(topLeft.row(), Part::Title);
+        return;
+    case Page::DateColumn:
+        emit noteChanged(topLeft.row(), Part::Date);
+        return;
+    case Page::CommentColumn:
+        emit noteChanged(topLeft.row(), Part::Comment);
+        return;
+    case Page::SceneColumn:
+        if (roles.isEmpty() || roles.contains(Page::SceneRole) || roles.contains(Page::ViewRectRole) ||
+            roles.contains(Page::LayerMapRole))
+            emit noteChanged(topLeft.row(), Part::PageData);
+        return;
+    default:
+        emit noteChanged(topLeft.row(), Part::Several);
+        return;
+    }
 }
 
 NotesDocument::~NotesDocument()

@@ -73,6 +73,9 @@ public:
     };
     using OwnedScene = std::unique_ptr<QGraphicsScene, SceneDeleter>;
 
+    // What of a note an edit of the model changed.
+    enum class Part { Title, Date, Comment, PageData, Several };
+
     explicit NotesDocument(QObject *parent = nullptr);
     ~NotesDocument() override;
     NotesDocument(const NotesDocument &) = delete;
@@ -122,6 +125,11 @@ public:
     // Deletes a page scene and everything on it without letting its items call back into it.
     static void deleteScene(QGraphicsScene *scene);
 
+signals:
+    // A note's data changed in the model (through the setters here or the page mapper). Changes of
+    // item data that is not the note's own (as the view writes back an empty value) are not told.
+    void noteChanged(int row, NotesDocument::Part part);
+
 private:
     QStandardItem *cell(int row, int column) const;
     QString textAt(int row, int column) const;
@@ -129,6 +137,7 @@ private:
     QVariant sceneData(int row, int role) const;
     QList<QStandardItem *> makeRow(const Note &note) const;
     void deleteScenes(int row, int count);
+    void tellChange(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
 
     QStandardItemModel *pages;
 };

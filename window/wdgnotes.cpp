@@ -64,7 +64,7 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
 WdgNotes::~WdgNotes()
 {
     // The host relies on an edit-mode window keeping its pages when it goes away.
-    if (!viewOnly && noteModel->rowCount() > 0)
+    if (!viewOnly && notesDocument->pageCount() > 0)
         keepPagesOnClose();
     else if (keeper)
         keeper->removeRecoveryCopy(); // a clean close leaves nothing to recover

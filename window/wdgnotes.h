@@ -188,8 +188,7 @@ private:
 
     // The scene shown in the view, or nullptr.
     NotesScene *currentScene() const;
-    // The scene a page row holds (SceneRole of its scene item), or nullptr.
-    static QGraphicsScene *sceneOfItem(const QStandardItem *sceneItem);
+    // The scene of a page, or nullptr.
     QGraphicsScene *pageScene(int row) const;
     // Common part of the five shape insert slots.
     void shapeInserted(QGraphicsItem *item);
@@ -248,8 +247,6 @@ private:
     void dropFiles(const QStringList &files);
     // Counts typing in the text items of the page shown as an unsaved change.
     void watchTextItems(QGraphicsScene *scene);
-    // Removes and deletes all items of a page scene, then the scene.
-    static void deletePageScene(QGraphicsScene *scene);
     // Empties the title, date and comment editors once no page is left to show.
     void clearEditors();
     // Sets the window title from the current notes file.

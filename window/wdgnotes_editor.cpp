@@ -4,7 +4,7 @@
 #include "window/wdgnotes.h"
 
 #include "io/filecheck.h"
-#include "io/pagemodel.h"
+#include "io/notesdocument.h"
 #include "scene/dialogs.h"
 #include "window/noteskeeper.h"
 
@@ -96,18 +96,19 @@ void WdgNotes::createEditorControls()
         action->setObjectName(QLatin1String(name));
         action->setIconText(iconText);
         action->setShortcuts(keys);
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, keys.constFirst().toString(QKeySequence::NativeText)));
+        action->setToolTip(
+            QStringLiteral("%1 (%2)").arg(text, keys.constFirst().toString(QKeySequence::NativeText)));
         // Like undo and redo: wherever the focus is inside the window.
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
         return action;
     };
     // Ctrl+= is where Ctrl++ is on keyboards that need Shift for the plus sign.
-    zoomInAction = makeZoomAction(tr("Zoom In"), QStringLiteral("+"),
-                                  {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                                  "zoomInAction");
-    zoomOutAction = makeZoomAction(tr("Zoom Out"), QStringLiteral("\u2212"), {QKeySequence(QKeySequence::ZoomOut)},
-                                   "zoomOutAction");
+    zoomInAction = makeZoomAction(
+        tr("Zoom In"), QStringLiteral("+"),
+        {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, "zoomInAction");
+    zoomOutAction = makeZoomAction(tr("Zoom Out"), QStringLiteral("\u2212"),
+                                   {QKeySequence(QKeySequence::ZoomOut)}, "zoomOutAction");
     fitPageAction =
         makeZoomAction(tr("Fit Page"), tr("Fit"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, "fitPageAction");
     const auto viewCentre = [this] { return notesView->viewport()->rect().center(); };
@@ -259,7 +260,7 @@ void WdgNotes::watchTextItems(QGraphicsScene *scene)
 
 void WdgNotes::updatePageLabel()
 {
-    const int rows = noteModel->rowCount();
+    const int rows = notesDocument->pageCount();
     const int current = noteMapper->currentIndex();
     if (rows == 0)
         pageLabel->setText(tr("No notes"));
@@ -286,7 +287,7 @@ void WdgNotes::showStatusMessage(const QString &text)
 
 void WdgNotes::updateEmptyHint()
 {
-    const bool empty = standalone && noteModel->rowCount() == 0;
+    const bool empty = standalone && notesDocument->pageCount() == 0;
     if (empty) {
         emptyHint->setText(viewOnly ? tr("Drop a notes file here, or click \"Load existing Notes\".")
                                     : tr("Drop images or a notes file here, or click \"New Note\"."));
@@ -428,7 +429,7 @@ void WdgNotes::dropFiles(const QStringList &files)
 
 bool WdgNotes::openNotesFile(const QString &path)
 {
-    if (noteModel->rowCount() > 0 && !cleanNotes())
+    if (notesDocument->pageCount() > 0 && !cleanNotes())
         return false;
     takeNotesFrom(QFileInfo(path).absoluteFilePath());
     return true;
@@ -472,7 +473,7 @@ QStringList WdgNotes::addImagePages(const QStringList &files)
 bool WdgNotes::addPastedPicture(const QImage &image)
 {
     const int row = noteMapper->currentIndex();
-    if (viewOnly || image.isNull() || !noteModel->item(row, Page::SceneColumn))
+    if (viewOnly || image.isNull() || !notesDocument->hasPageCells(row))
         return false;
     addPicture(image);
     updateButtons(row);
@@ -491,7 +492,7 @@ void WdgNotes::closeEvent(QCloseEvent *event)
         return;
     }
     submitPendingEdits();
-    const bool nothingToSave = noteModel->rowCount() == 0 && notesFileName.isEmpty();
+    const bool nothingToSave = notesDocument->pageCount() == 0 && notesFileName.isEmpty();
     if (!keeper->hasUnsavedChanges() || nothingToSave) {
         QWidget::closeEvent(event);
         return;

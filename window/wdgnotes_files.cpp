@@ -7,7 +7,6 @@
 #include "io/notesfile.h"
 #include "io/notesguard.h"
 #include "io/notesrender.h"
-#include "io/pagemodel.h"
 #include "scene/dialogs.h"
 #include "urf/notesexport.h"
 #include "window/appversion.h"
@@ -94,7 +93,7 @@ NotesFile::SaveResult WdgNotes::writeNotes(const QString &path, bool showProgres
     std::unique_ptr<Progress> progress;
     if (showProgress) {
         progress = Dialogs::current().progress(
-            {this, tr("Save Notes"), tr("Saving the notes..."), noteModel->rowCount(), false});
+            {this, tr("Save Notes"), tr("Saving the notes..."), notesDocument->pageCount(), false});
     }
     NotesFile::WriteProgress advanced;
     if (progress)
@@ -129,7 +128,7 @@ bool WdgNotes::saveNotesReporting(const QString &path)
         return otherName && askAndSaveNotes();
     const NotesFile::SaveResult result = writeNotes(target, true);
     if (result.ok) {
-        const int notes = noteModel->rowCount();
+        const int notes = notesDocument->pageCount();
         const QString name = QFileInfo(target).fileName();
         showStatusMessage(notes == 1 ? tr("Saved 1 note to %1").arg(name)
                                      : tr("Saved %1 notes to %2").arg(notes).arg(name));
@@ -285,7 +284,7 @@ void WdgNotes::takeNotesFrom(const QString &fileName)
 {
     // Pages still shown after the save question were kept on purpose ("No"): the file's pages
     // are added to them.
-    if (noteModel->rowCount() > 0)
+    if (notesDocument->pageCount() > 0)
         appendNotes(fileName);
     else
         loadNotesFrom(fileName);
@@ -295,7 +294,7 @@ void WdgNotes::loadExistingNotes()
 {
     // The viewer clears without asking, so it does so only once a file is chosen: a cancelled
     // dialog changes nothing.
-    if (!viewOnly && noteModel->rowCount() > 0 && !cleanNotes())
+    if (!viewOnly && notesDocument->pageCount() > 0 && !cleanNotes())
         return;
 
     QString startDir = notesFileName;
@@ -333,8 +332,9 @@ void WdgNotes::onSaveUrf()
     if (target.isEmpty())
         return;
     submitPendingEdits();
-    std::unique_ptr<Progress> progress = Dialogs::current().progress(
-        {this, tr("Save URF-Data"), tr("Writing the review result..."), noteModel->rowCount() + 1, true});
+    std::unique_ptr<Progress> progress =
+        Dialogs::current().progress({this, tr("Save URF-Data"), tr("Writing the review result..."),
+                                     notesDocument->pageCount() + 1, true});
     ZukenUrfFile::SaveReport report;
     const NotesExport::Outcome outcome = NotesExport::exportNotes(
         notesDocument, target, {AppVersion::Major, AppVersion::Minor, AppVersion::Patch}, progress.get(),

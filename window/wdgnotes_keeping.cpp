@@ -5,7 +5,6 @@
 
 #include "io/notesdocument.h"
 #include "io/notesguard.h"
-#include "io/pagemodel.h"
 #include "scene/dialogs.h"
 #include "window/noteskeeper.h"
 
@@ -56,20 +55,12 @@ void WdgNotes::createKeeper()
         if (typed)
             *commentTyped = true;
     });
-    connect(noteModel, &QStandardItemModel::dataChanged, keeper,
-            [this, commentTyped](const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                                 const QList<int> &roles) {
-                if (topLeft.column() == bottomRight.column()) {
-                    if (topLeft.column() == Page::CommentColumn) {
-                        if (!*commentTyped)
-                            return;
-                        *commentTyped = false;
-                    }
-                    const bool pageData = roles.isEmpty() || roles.contains(Page::SceneRole) ||
-                                          roles.contains(Page::ViewRectRole) ||
-                                          roles.contains(Page::LayerMapRole);
-                    if (topLeft.column() == Page::SceneColumn && !pageData)
+    connect(notesDocument, &NotesDocument::noteChanged, keeper,
+            [this, commentTyped](int, NotesDocument::Part part) {
+                if (part == NotesDocument::Part::Comment) {
+                    if (!*commentTyped)
                         return;
+                    *commentTyped = false;
                 }
                 keeper->markChanged();
             });
@@ -77,7 +68,7 @@ void WdgNotes::createKeeper()
 
 QByteArray WdgNotes::serializePages() const
 {
-    if (noteModel->rowCount() == 0)
+    if (notesDocument->pageCount() == 0)
         return {};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

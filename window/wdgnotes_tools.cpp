@@ -2,6 +2,7 @@
 
 #include "window/wdgnotes.h"
 
+#include "io/notesdocument.h"
 #include "scene/notesconstants.h"
 #include "scene/wdgaddcommand.h"
 #include "scene/wdgdeletecommand.h"
@@ -72,12 +73,9 @@ void WdgNotes::showPageOfStep(int index)
     QGraphicsScene *scene = step ? step->pageScene() : nullptr;
     if (!scene || scene == notesView->scene())
         return;
-    for (int row = 0; row < noteModel->rowCount(); ++row) {
-        if (pageScene(row) == scene) {
-            noteMapper->setCurrentIndex(row); // the view keeps its zoom
-            return;
-        }
-    }
+    const int row = notesDocument->rowOfScene(scene);
+    if (row >= 0)
+        noteMapper->setCurrentIndex(row); // the view keeps its zoom
 }
 
 void WdgNotes::createToolActions()
@@ -113,7 +111,6 @@ void WdgNotes::createToolActions()
     selectMoveAction->setChecked(true);
 
     connect(pointerGroup, &QActionGroup::triggered, this, &WdgNotes::pointerGroupClicked);
-
 }
 
 void WdgNotes::createKeys()
@@ -149,7 +146,8 @@ void WdgNotes::createKeys()
     // The tool lock that the L key toggles is shown in a corner of the page while it is on.
     toolLockLabel = new QLabel(tr("Tool locked (L)"), notesView);
     toolLockLabel->setObjectName(QStringLiteral("toolLockLabel"));
-    toolLockLabel->setStyleSheet(QStringLiteral("background: #ffffe0; border: 1px solid gray; padding: 2px;"));
+    toolLockLabel->setStyleSheet(
+        QStringLiteral("background: #ffffe0; border: 1px solid gray; padding: 2px;"));
     toolLockLabel->move(6, 6);
     toolLockLabel->adjustSize();
     toolLockLabel->hide();
@@ -171,7 +169,8 @@ bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched != notesView || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+    if (watched != notesView ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     NotesScene *scene = currentScene();
@@ -239,7 +238,6 @@ void WdgNotes::fillToolbars()
 
     for (QAction *tool : pointerGroup->actions())
         pointerToolbar->addAction(tool);
-
 }
 
 void WdgNotes::pointerGroupClicked(QAction *action)

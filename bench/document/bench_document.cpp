@@ -154,7 +154,7 @@ int openChild(const QString &path)
     const double openMs = ms(timer);
     const auto [rss, hwm] = memoryMiB();
     std::printf("%.1f %.1f %.1f\n", openMs, rss, startMs);
-    return viewer.model()->rowCount() > 0 ? 0 : 1;
+    return viewer.document()->pageCount() > 0 ? 0 : 1;
 }
 
 int pdfChild(const QString &path, const QString &out)

@@ -112,7 +112,7 @@ int view(const QString &file)
     viewport->grab();
     const qint64 paged = timer.restart();
     std::printf("pages %d load %lld ms, paint %lld ms, click %lld ms, next page %lld ms, peak %ld MiB\n",
-                viewer.model()->rowCount(), loaded, painted, clicked, paged, peakKiB() / 1024);
+                viewer.document()->pageCount(), loaded, painted, clicked, paged, peakKiB() / 1024);
     return 0;
 }
 

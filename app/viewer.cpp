@@ -1,8 +1,8 @@
 #include "app/viewer.h"
 
+#include "base/dialogs.h"
 #include "io/filecheck.h"
 #include "resources/appicon.h"
-#include "scene/dialogs.h"
 #include "window/appversion.h"
 #include "window/wdgnotes.h"
 

@@ -6,7 +6,7 @@
 
 #include "fuzzapp.h"
 
-#include "io/clock.h"
+#include "base/clock.h"
 #include "io/dsvlayer.h"
 #include "io/notesdocument.h"
 #include "urf/notesexport.h"

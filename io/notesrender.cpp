@@ -1,12 +1,13 @@
 #include "io/notesrender.h"
 
-#include "io/clock.h"
+#include "base/clock.h"
+#include "base/progress.h"
 #include "io/filecheck.h"
 #include "io/notesdocument.h"
 #include "io/notesguard.h"
 #include "io/pdfpictures.h"
+#include "io/pdfpicturescope.h"
 #include "io/targetfile.h"
-#include "scene/dialogs.h"
 #include "scene/notespictureitem.h"
 #include "scene/notestextdocument.h"
 

@@ -1,6 +1,6 @@
 #include "io/pdfpictures.h"
 
-#include "scene/notespictureitem.h"
+#include "io/pdfpicturescope.h"
 
 #include <QBitArray>
 #include <QHash>

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "geometry/lineoutline.h"
 #include "scene/notesconstants.h"
-#include "scene/notesstrokeditem.h"
-
-#include <QGraphicsPathItem>
+#include "scene/notespathitem.h"
 
 // A freehand line annotation: one move-to followed by one line-to per recorded cursor position.
-class NotesLineItem : public NotesStrokedItem<QGraphicsPathItem>
+class NotesLineItem : public NotesPathItem
 {
 public:
     enum { Type = Notes::LineType };
@@ -15,11 +12,5 @@ public:
     NotesLineItem(const QPainterPath &path, const QColor &color, int width, Qt::PenStyle style,
                   QGraphicsItem *parent = nullptr);
 
-    QRectF boundingRect() const override;
-    QPainterPath shape() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
     int type() const override { return Type; }
-
-private:
-    mutable LineOutlineCache outlineCache;
 };

@@ -19,11 +19,18 @@
 
 #include <functional>
 
-class QGraphicsLineItem;
-class QGraphicsPolygonItem;
+#include <array>
+#include <memory>
 
-// The drawing surface of one note page. It turns mouse gestures into annotation items and
-// reports them through signals; it never touches the undo stack, the clipboard or the view.
+class FrameCopyGesture;
+class NotesGesture;
+class PolyLineGesture;
+class SelectMoveGesture;
+
+// The drawing surface of one note page. Its mode picks the gesture that turns the mouse into an
+// annotation item; the result is reported through signals. It never touches the undo stack or the
+// clipboard, and changes nothing of the view: the view's rubber band is asked for through
+// setRubberBandSelection.
 class NotesScene : public QGraphicsScene
 {
     Q_OBJECT
@@ -51,7 +58,7 @@ public:
     bool hasSelectedItemOfType(int type) const;
 
     // True while "Copy Frame to Clip Board" waits for the next release.
-    bool isFrameCopyPending() const { return frameCopyPending; }
+    bool isFrameCopyPending() const;
 
     // Takes the style of new items without restyling any item of the page.
     void adoptStyle(const NotesScene &other);
@@ -107,14 +114,14 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
 
 private:
+    friend class NotesGesture;
+
+    // The gesture of a mode; Select/Move for a number that is no mode.
+    NotesGesture *gestureFor(Mode_t mode) const;
+    bool isDragging() const;
+    void pressRight(QGraphicsSceneMouseEvent *event);
     void showPageMenu(const QPoint &screenPos);
-    void placeText(const QPointF &pos);
     void dropGesture();
-    void abandonPolyLine();
-    // Previews follow the cursor; they are never selected, moved or hit by a press.
-    static void makePreview(QGraphicsItem *item);
-    template <class Item> void startFramedShape(Item *&preview, const QPointF &p);
-    template <class Item> Item *finishFramedShape(Item *&preview);
     template <class Item, class Change> void changeFirstSelected(Change change);
     void discard(QGraphicsItem *item);
 
@@ -126,16 +133,12 @@ private:
     QFont m_font;
 
     ResizeReport resizeReport;
-    bool frameCopyPending = false;
     bool readOnly = false;
     QPointF lastPressPos;
     QGraphicsItem *pressedItem = nullptr;
-    QPointF pressedItemStartPos;
-    // A left press in Select/Move may move pressedItem; only then does its release record a move.
-    bool moveGesture = false;
-    QGraphicsLineItem *guideLine = nullptr;
-    NotesCircleItem *circlePreview = nullptr;
-    NotesRectangleItem *rectanglePreview = nullptr;
-    NotesLineItem *freehandPreview = nullptr;
-    QGraphicsPolygonItem *polyLinePreview = nullptr;
+    // One gesture per mode, by mode number.
+    std::array<std::unique_ptr<NotesGesture>, InsertFreehandLine + 1> gestures;
+    SelectMoveGesture *selectMove = nullptr;
+    PolyLineGesture *polyLine = nullptr;
+    std::unique_ptr<FrameCopyGesture> frameCopy;
 };

@@ -1,6 +1,6 @@
 #include "scene/notestextitem.h"
 
-#include "scene/dialogs.h"
+#include "base/dialogs.h"
 #include "scene/notestextdocument.h"
 
 #include <QAction>

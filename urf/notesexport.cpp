@@ -1,6 +1,6 @@
 #include "urf/notesexport.h"
 
-#include "scene/dialogs.h"
+#include "base/progress.h"
 
 #include "io/notesdocument.h"
 

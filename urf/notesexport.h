@@ -4,13 +4,16 @@
 // view rectangle, centred on that rectangle, zooming to it and listing the layers that were shown.
 // Annotations, comments and pictures are not exported.
 //
-// The window asks for the file name through the dialog seam and calls exportNotes:
+// The window asks for the file name through the dialog seam, has the target examined, and
+// exports with progress:
 //
-//     const QString start = NotesExport::defaultFileName(notesFileName);
-//     const QString name = Dialogs::current().saveFileName(this, NotesExport::dialogCaption(), start,
+//     const QString name = Dialogs::current().saveFileName(this, NotesExport::dialogCaption(),
+//                                                          NotesExport::defaultFileName(notesFileName),
 //                                                          NotesExport::dialogFilter());
-//     if (!name.isEmpty())
-//         NotesExport::exportNotes(document, name);
+//     // ... FileCheck::examine(name, FileCheck::Kind::Result), asking before a replace ...
+//     ZukenUrfFile::SaveReport report;
+//     const NotesExport::Outcome outcome = NotesExport::exportNotes(
+//         document, name, NotesExport::ApplicationVersion, progress.get(), &report);
 //
 // The command-line tool builds the same file with buildUrfFile or calls exportNotes.
 
@@ -68,7 +71,8 @@ bool exportNotes(NotesDocument *document, const QString &fileName,
 enum class Outcome { Written, Cancelled, Failed };
 
 // exportNotes with progress: one step per page while the results are gathered, one for the
-// write. Cancelled before the write, nothing is written (and the document is unchanged). report (may
+// write. The document is only read. A cancel is heard up to the start of the write, which is not
+// interrupted; Cancelled means nothing was written. report (may
 // be null) says why a write failed and which verdicts of an existing file did not come over.
 // fileName is replaced as it stands, a link included: the caller examines it first
 // (FileCheck::examine with Kind::Result) and asks or refuses.

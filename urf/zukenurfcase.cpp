@@ -1,6 +1,6 @@
 #include "urf/zukenurfcase.h"
 
-#include "io/clock.h"
+#include "base/clock.h"
 #include "urf/urftext.h"
 
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #include "urf/zukenurffile.h"
 
-#include "io/clock.h"
+#include "base/clock.h"
 #include "io/filecheck.h"
 #include "io/notesguard.h"
 #include "io/targetfile.h"

@@ -1,6 +1,6 @@
 #include "urf/zukenurfresult.h"
 
-#include "io/clock.h"
+#include "base/clock.h"
 #include "urf/urftext.h"
 
 #include <QIODevice>

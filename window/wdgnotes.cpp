@@ -7,6 +7,7 @@
 #include "window/appversion.h"
 #include "window/notescommentedit.h"
 #include "window/noteskeeper.h"
+#include "window/widgetdialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -35,6 +36,8 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     , fileVersionMinor(AppVersion::Minor)
 {
     registerDsvLayerMetaTypes();
+    // Questions of this window and its pages show the toolkit's dialogs unless others are installed.
+    WidgetDialogs::makeDefault();
 
     undoStack = new QUndoStack(this);
     notesDocument = new NotesDocument(this);

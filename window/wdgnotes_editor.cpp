@@ -3,9 +3,9 @@
 
 #include "window/wdgnotes.h"
 
+#include "base/dialogs.h"
 #include "io/filecheck.h"
 #include "io/notesdocument.h"
-#include "scene/dialogs.h"
 #include "window/noteskeeper.h"
 
 #include <QAction>

@@ -2,12 +2,12 @@
 
 #include "window/wdgnotes.h"
 
+#include "base/dialogs.h"
 #include "io/filecheck.h"
 #include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "io/notesguard.h"
 #include "io/notesrender.h"
-#include "scene/dialogs.h"
 #include "urf/notesexport.h"
 #include "window/appversion.h"
 #include "window/noteskeeper.h"

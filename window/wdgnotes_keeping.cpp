@@ -5,7 +5,7 @@
 
 #include "io/notesdocument.h"
 #include "io/notesguard.h"
-#include "scene/dialogs.h"
+#include "base/dialogs.h"
 #include "window/noteskeeper.h"
 
 #include <QBuffer>

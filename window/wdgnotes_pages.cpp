@@ -2,10 +2,10 @@
 
 #include "window/wdgnotes.h"
 
-#include "io/clock.h"
 #include "io/notesdocument.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
 #include "io/pagemodel.h"
-#include "scene/dialogs.h"
 #include "scene/notesconstants.h"
 #include "scene/wdgresizecommand.h"
 

@@ -2,7 +2,7 @@
 
 #include "window/wdgnotes.h"
 
-#include "scene/dialogs.h"
+#include "base/dialogs.h"
 #include "scene/notesconstants.h"
 
 #include <QAction>

@@ -17,12 +17,12 @@
 #include "examples/generator/syntheticboard.h"
 #include "io/notesdocument.h"
 #include "io/notesfile.h"
-#include "scene/dialogs.h"
 #include "scene/notesarrow.h"
 #include "scene/notespictureitem.h"
 #include "scene/notesrectangleitem.h"
 #include "scene/notesscene.h"
 #include "window/wdgnotes.h"
+#include "window/widgetdialogs.h"
 
 #include <QApplication>
 #include <QBuffer>

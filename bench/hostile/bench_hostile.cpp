@@ -11,7 +11,6 @@
 #include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "io/notesrender.h"
-#include "scene/dialogs.h"
 #include "scene/noteslineitem.h"
 #include "scene/notespictureitem.h"
 #include "scene/notespolylineitem.h"
@@ -20,6 +19,7 @@
 #include "scene/notestextdocument.h"
 #include "scene/notestextitem.h"
 #include "window/wdgnotes.h"
+#include "window/widgetdialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

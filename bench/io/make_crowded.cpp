@@ -10,12 +10,12 @@
 #include "io/fontstream.h"
 #include "io/notesdocument.h"
 #include "io/notesfile.h"
-#include "scene/dialogs.h"
 #include "scene/notesarrow.h"
 #include "scene/notespictureitem.h"
 #include "scene/notesscene.h"
 #include "scene/notestextitem.h"
 #include "window/wdgnotes.h"
+#include "window/widgetdialogs.h"
 
 #include <QApplication>
 #include <QDataStream>

@@ -4,7 +4,7 @@
 // An unscripted request is recorded in `unexpected` and answered as if cancelled, so a test
 // never blocks; check `unexpected.isEmpty()` at the end.
 
-#include "scene/dialogs.h"
+#include "base/dialogs.h"
 
 #include <QAction>
 #include <QList>

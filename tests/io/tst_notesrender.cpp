@@ -1,10 +1,11 @@
 // The export render layer on its own: how pictures go into a PDF, cancelled and failed writes,
 // and the comment file's bytes.
 
+#include "base/dialogs.h"
 #include "io/notesrender.h"
 #include "io/pdfpictures.h"
+#include "io/pdfpicturescope.h"
 #include "notestestkit.h"
-#include "scene/dialogs.h"
 #include "scene/notespictureitem.h"
 #include "scene/notesrectangleitem.h"
 

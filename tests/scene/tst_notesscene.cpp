@@ -80,6 +80,8 @@ private slots:
     void polyLineRightClicksRemovePoints();
     void polyLineAbandonAfterFirstClick();
     void polyLineSurvivesModeChange();
+    void polyLineWaitsWhileAnotherToolDrags_data();
+    void polyLineWaitsWhileAnotherToolDrags();
     void doubleClickAddsNoPolyLinePoint();
     void rightClickWithSelectionDoesNothing();
     void pageMenu_data();
@@ -456,6 +458,30 @@ void TestNotesScene::polyLineSurvivesModeChange()
     QCOMPARE(inserted.size(), 1);
     auto *item = inserted.first().first().value<NotesPolyLineItem *>();
     QCOMPARE(pathPoints(item->path()), (QList<QPointF>{{10, 10}, {60, 10}}));
+}
+
+void TestNotesScene::polyLineWaitsWhileAnotherToolDrags_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("arrow") << int(InsertArrow);
+    QTest::newRow("circle") << int(InsertCircle);
+    QTest::newRow("rectangle") << int(InsertRectangle);
+    QTest::newRow("freehand") << int(InsertFreehandLine);
+}
+
+void TestNotesScene::polyLineWaitsWhileAnotherToolDrags()
+{
+    QFETCH(int, mode);
+    SceneView v;
+    v.scene.setMode(InsertPolyLine);
+    v.click({10, 10});
+    v.click({60, 10});
+    const QPolygonF before = polyLinePreviewOf(v.scene)->polygon();
+    v.scene.setMode(Mode_t(mode));
+    // The drag draws its own item; the unfinished polyline neither follows it nor ends.
+    v.drag({100, 100}, {160, 140});
+    QCOMPARE(polyLinePreviewOf(v.scene)->polygon(), before);
+    QCOMPARE(v.scene.items().size(), 2);
 }
 
 void TestNotesScene::doubleClickAddsNoPolyLinePoint()

@@ -2,7 +2,7 @@
 
 // Shared by the result-file tests: the fixed clock of the worked example and text helpers.
 
-#include "io/clock.h"
+#include "base/clock.h"
 #include "urf/zukenurffile.h"
 
 #include <QBuffer>

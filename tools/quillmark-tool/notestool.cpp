@@ -1,9 +1,9 @@
 #include "tools/quillmark-tool/notestool.h"
 
-#include "io/clock.h"
+#include "base/clock.h"
+#include "base/progress.h"
 #include "io/notesfile.h"
 #include "io/notesrender.h"
-#include "scene/dialogs.h"
 #include "tools/quillmark-tool/loadednotes.h"
 #include "tools/quillmark-tool/notesjson.h"
 #include "urf/notesexport.h"

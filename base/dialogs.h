@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include "base/progress.h"
+
+// Only the enumerations of these two headers are used here; the widget library is never called
+// from this layer.
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPoint>
@@ -13,35 +17,11 @@ class QMenu;
 class QPrinter;
 class QWidget;
 
-// Progress of one long piece of work (an export, a load, a save). The work reports how far it has
-// come; the answer says whether to go on. Work that is cancelled stops at the next step and
-// removes what it has written.
-class Progress
-{
-public:
-    virtual ~Progress() = default;
-
-    // done of the total steps are complete (total as given when the progress was asked for).
-    // False once the user has asked to cancel.
-    virtual bool advance(int done) = 0;
-    // A new text for the current stage, for work with several stages.
-    virtual void setLabel(const QString &label) = 0;
-    virtual bool cancelled() const = 0;
-};
-
-// Progress nobody sees; never cancelled.
-class SilentProgress : public Progress
-{
-public:
-    bool advance(int) override { return true; }
-    void setLabel(const QString &) override {}
-    bool cancelled() const override { return false; }
-};
-
 // Every modal interaction of the program goes through this interface: message boxes,
 // file and directory dialogs, the page set-up dialog and popup menus that wait for a choice.
-// The window, the scene and the text item ask Dialogs::current(); tests install a scripted
-// implementation so that nothing ever blocks on a modal dialog.
+// The window, the scene and the text item ask Dialogs::current(); the window installs the
+// toolkit's dialogs as the default, and tests install a scripted implementation so that nothing
+// ever blocks on a modal dialog.
 class Dialogs
 {
 public:
@@ -104,25 +84,13 @@ public:
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-    // The installed implementation; the toolkit's own dialogs when none was installed.
+    // The installed implementation; else the default, else one that answers every dialog as if
+    // it was closed unanswered.
     static Dialogs &current();
-    // Installs an implementation (nullptr restores the toolkit's dialogs). Returns the previous one.
+    // Installs an implementation (nullptr restores the default). Returns the previous one.
     static std::unique_ptr<Dialogs> install(std::unique_ptr<Dialogs> dialogs);
-};
-
-// The toolkit's real dialogs.
-class WidgetDialogs : public Dialogs
-{
-public:
-    QMessageBox::StandardButton message(const Message &message) override;
-    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                         const QString &filter) override;
-    QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir,
-                              QFileDialog::Options options) override;
-    bool pageSetup(QPrinter *printer, QWidget *parent) override;
-    QColor color(QWidget *parent, const QString &title, const QColor &initial) override;
-    QAction *popupMenu(QMenu *menu, const QPoint &pos) override;
-    std::unique_ptr<Progress> progress(const ProgressRequest &request) override;
+#include <QColor>
+    // The implementation used while none is installed: the toolkit's dialogs, set by the window
+    // layer, which outlive every use.
+    static void setDefault(Dialogs *dialogs);
 };

@@ -1,4 +1,4 @@
-#include "scene/dialogs.h"
+#include "window/widgetdialogs.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -7,15 +7,8 @@
 #include <QProgressDialog>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
-std::unique_ptr<Dialogs> &installed()
-{
-    static std::unique_ptr<Dialogs> dialogs;
-    return dialogs;
-}
-
 QMessageBox::Icon toBoxIcon(Dialogs::Icon icon)
 {
     switch (icon) {
@@ -61,41 +54,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<Progress> Dialogs::progress(const ProgressRequest &)
+void WidgetDialogs::makeDefault()
 {
-    return std::make_unique<SilentProgress>();
+    static WidgetDialogs widgetDialogs;
+    Dialogs::setDefault(&widgetDialogs);
 }
 
 std::unique_ptr<Progress> WidgetDialogs::progress(const ProgressRequest &request)
 {
     return std::make_unique<DialogProgress>(request);
-}
-
-QMessageBox::StandardButton Dialogs::question(QWidget *parent, const QString &title, const QString &text,
-                                              QMessageBox::StandardButtons buttons,
-                                              QMessageBox::StandardButton defaultButton)
-{
-    return message({Icon::Question, parent, title, text, buttons, defaultButton, {}, nullptr});
-}
-
-QMessageBox::StandardButton Dialogs::warning(QWidget *parent, const QString &title, const QString &text,
-                                             QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton)
-{
-    return message({Icon::Warning, parent, title, text, buttons, defaultButton, {}, nullptr});
-}
-
-Dialogs &Dialogs::current()
-{
-    static WidgetDialogs widgetDialogs;
-    auto &dialogs = installed();
-    return dialogs ? *dialogs : static_cast<Dialogs &>(widgetDialogs);
-}
-
-std::unique_ptr<Dialogs> Dialogs::install(std::unique_ptr<Dialogs> dialogs)
-{
-    std::swap(installed(), dialogs);
-    return dialogs;
 }
 
 QMessageBox::StandardButton WidgetDialogs::message(const Message &m)

@@ -33,9 +33,8 @@ public:
         return {};
     }
     bool pageSetup(QPrinter *, QWidget *) override { return false; }
-    // An invalid colour, as a cancelled colour dialog gives.
-    QColor color(QWidget *, const QString &, const QColor &) override { return QColor(); }
     QAction *popupMenu(QMenu *, const QPoint &) override { return nullptr; }
+    QColor color(QWidget *, const QString &, const QColor &) override { return {}; } // as if cancelled
 };
 } // namespace
 

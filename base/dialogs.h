@@ -89,7 +89,6 @@ public:
     static Dialogs &current();
     // Installs an implementation (nullptr restores the default). Returns the previous one.
     static std::unique_ptr<Dialogs> install(std::unique_ptr<Dialogs> dialogs);
-#include <QColor>
     // The implementation used while none is installed: the toolkit's dialogs, set by the window
     // layer, which outlive every use.
     static void setDefault(Dialogs *dialogs);

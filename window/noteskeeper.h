@@ -81,7 +81,7 @@ private:
     QString path;
     NotesGuard::FileStamp stamp;
     bool damaged = false;
-    quint64 changes = 0; // every change, drawing steps included: what the autosave looks at
+    quint64 changes = 0;     // every change, drawing steps included: what the autosave looks at
     quint64 pageChanges = 0; // changes outside the undo history
     quint64 savedPageChanges = 0;
     QUndoStack *undoStack = nullptr;

@@ -6,7 +6,10 @@
 #include "io/pagemodel.h"
 #include "window/appversion.h"
 #include "window/notescommentedit.h"
+#include "window/notesfiles.h"
 #include "window/noteskeeper.h"
+#include "window/notesstylebar.h"
+#include "window/noteszoomstrip.h"
 #include "window/widgetdialogs.h"
 
 #include <QAction>
@@ -30,10 +33,7 @@
 
 WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     : QWidget(parent)
-    , notesFileName(fileName)
     , viewOnly(viewOnlyMode != 0)
-    , fileVersionMajor(AppVersion::Major)
-    , fileVersionMinor(AppVersion::Minor)
 {
     registerDsvLayerMetaTypes();
     // Questions of this window and its pages show the toolkit's dialogs unless others are installed.
@@ -44,6 +44,7 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     noteModel = notesDocument->model();
     noteMapper = new QDataWidgetMapper(this);
     noteMapper->setModel(noteModel);
+    createFiles(fileName);
 
     createEditors();
     createButtons();
@@ -56,26 +57,28 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
         applyViewOnly();
     createEditorControls();
     createLayout();
+    createExporter();
     createKeys();
     if (!viewOnly)
-        createKeeper();
+        files->createKeeper(commentEdit->document());
 
-    if (!notesFileName.isEmpty())
-        loadNotes();
+    if (!files->fileName().isEmpty())
+        files->load();
 }
 
 WdgNotes::~WdgNotes()
 {
     // The host relies on an edit-mode window keeping its pages when it goes away.
     if (!viewOnly && notesDocument->pageCount() > 0)
-        keepPagesOnClose();
-    else if (keeper)
+        files->keepPagesOnClose();
+    else if (NotesKeeper *keeper = notesKeeper())
         keeper->removeRecoveryCopy(); // a clean close leaves nothing to recover
     clearAllNotes();
     // The editor's event filter reads this window's members; the widgets that are deleted after
     // this destructor still send it events.
     delete editorEvents;
     editorEvents = nullptr;
+    notesView->viewport()->removeEventFilter(zoomStrip);
 }
 
 void WdgNotes::createEditors()
@@ -154,6 +157,11 @@ void WdgNotes::createButtons()
     saveImagesButton = makeButton(tr("Save Images"), "saveImagesButton");
     connect(saveImagesButton, &QPushButton::clicked, this, &WdgNotes::toSaveImages);
 
+    createChecks();
+}
+
+void WdgNotes::createChecks()
+{
     // Read by addNewNote and createdImage only.
     hideWindowCheck = new QCheckBox(QStringLiteral("Hide Window"), this);
     hideWindowCheck->setObjectName(QStringLiteral("hideWindowCheck"));
@@ -165,10 +173,7 @@ void WdgNotes::createButtons()
         connect(sendViewCheck, &QCheckBox::toggled, this, &WdgNotes::setSendView);
 
     if (viewOnly) {
-        const std::initializer_list<QWidget *> editing = {saveNotesButton,  newNoteButton,   deleteNoteButton,
-                                                          clearNotesButton, hideWindowCheck, sendViewCheck};
-        for (QWidget *w : editing)
-            w->setEnabled(false);
+        disableEditingButtons();
         setWindowTitle(tr("Quillmark %1")
                            .arg(tr("Version %1.%2.%3")
                                     .arg(AppVersion::Major)
@@ -188,13 +193,18 @@ void WdgNotes::createToolbars()
     pointerToolbar->setIconSize(QSize(24, 24));
 }
 
+void WdgNotes::disableEditingButtons()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{saveNotesButton, newNoteButton, deleteNoteButton,
+                                                       clearNotesButton, hideWindowCheck, sendViewCheck})
+        w->setEnabled(false);
+}
+
 void WdgNotes::applyViewOnly()
 {
-    for (QAction *action : {removeAction, boldAction, italicAction, underlineAction, textColorAction,
-                            figureColorAction, lineWidthAction, lineStyleAction, undoAction, redoAction})
+    for (QAction *action : {removeAction, undoAction, redoAction})
         action->setEnabled(false);
-    fontCombo->setEnabled(false);
-    fontSizeCombo->setEnabled(false);
+    styleBar->disable();
     pointerToolbar->setEnabled(false);
     mainToolbar->hide();
     pointerToolbar->hide();

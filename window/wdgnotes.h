@@ -1,7 +1,7 @@
 #pragma once
 
 #include "io/dsvlayer.h"
-#include "io/notesfile.h"
+#include "io/notesfile.h" // hosts read and write notes files beside the window
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/noteslineitem.h"
@@ -9,7 +9,6 @@
 #include "scene/notesrectangleitem.h"
 #include "scene/notesscene.h"
 #include "scene/notestextitem.h"
-#include "window/workspacesettings.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,9 +27,7 @@
 class QAction;
 class QActionGroup;
 class QCheckBox;
-class QComboBox;
 class QDataWidgetMapper;
-class QFontComboBox;
 class QGraphicsItem;
 class QGraphicsTextItem;
 class QKeyEvent;
@@ -39,12 +36,14 @@ class QLineEdit;
 class QCloseEvent;
 class QImage;
 class QMimeData;
-class QMenu;
 class QPushButton;
 class QStandardItem;
 class QSplitter;
-class QTimer;
 class NotesKeeper;
+class NotesExporter;
+class NotesFiles;
+class NotesStyleBar;
+class NotesZoomStrip;
 class NotesDocument;
 class QStandardItemModel;
 class QTextEdit;
@@ -78,7 +77,7 @@ public:
     // Removes and deletes every page with its scene and items.
     void clearAllNotes();
 
-    QString currentNotesFileName() const { return notesFileName; }
+    QString currentNotesFileName() const;
     bool isViewOnly() const { return viewOnly; }
     bool isToolLocked() const { return toolLock; }
     QStandardItemModel *model() const { return noteModel; }
@@ -87,7 +86,7 @@ public:
     QUndoStack *undoHistory() const { return undoStack; }
     // The keeper of an edit-mode window's lock, recovery copy and unsaved changes; nullptr when
     // view-only.
-    NotesKeeper *notesKeeper() const { return keeper; }
+    NotesKeeper *notesKeeper() const;
     QGraphicsView *view() const { return notesView; }
 
     // The standalone program's own window (wdgnotes_editor.cpp): files can be dropped on it, the
@@ -107,7 +106,7 @@ public:
     // The notes view's scale, the same for every page.
     double zoomFactor() const;
     // True while every page is shown fitted to the view (until the user zooms).
-    bool isPageFitted() const { return pageFitted; }
+    bool isPageFitted() const;
     // The message the status strip shows for a few seconds after a save or an export; empty when none.
     QString statusMessage() const;
 
@@ -167,24 +166,30 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Keys on the notes view that drawing needs: Escape, Delete and Backspace.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A tool button's tooltip with its action's key; false for other events.
+    static bool showShortcutToolTip(QObject *watched, QEvent *event);
+    // Paging through the notes with the page keys; false for other keys.
+    bool turnPage(const QKeyEvent *key);
 
 private:
     // Construction steps, in the order the constructor runs them.
     void createEditors();
     void createButtons();
+    // "Hide Window" and "Send View Parameter", with the viewer's title.
+    void createChecks();
     void createToolbars();
     void createActions();
     void createToolActions();
     void createStyleControls();
     void fillToolbars();
     void applyViewOnly();
+    // The buttons and checks that change pages or talk to the host.
+    void disableEditingButtons();
     void createLayout();
+    // The exports (URF, images, PDF) and what they need of the window.
+    void createExporter();
     // Standard keys: undo and redo shortcuts, and the key filter on the notes view.
     void createKeys();
-
-    QMenu *createColorMenu(QAction *button, const QColor &defaultColor);
-    QMenu *createLineWidthMenu(int defaultWidth);
-    QMenu *createLineStyleMenu(Qt::PenStyle defaultStyle);
 
     // The scene shown in the view, or nullptr.
     NotesScene *currentScene() const;
@@ -194,6 +199,8 @@ private:
     void shapeInserted(QGraphicsItem *item);
     // Checks "Select/Move" and puts the shown scene into the checked tool's mode.
     void syncSceneModeWithTool();
+    // Connects the scene about to be shown to the window, the undo history and its text items.
+    void connectScene(NotesScene *scene);
     // Disconnects everything connected for the scene shown so far.
     void dropSceneConnections();
     // Shows nothing in the view and drops the connections to the scene shown so far.
@@ -205,42 +212,15 @@ private:
     bool addPicture(const QImage &image);
     // Appends an empty page (a new scene, dated now) and answers its row.
     int appendPage(const QString &title);
-    // Sets notesFileName, remembers its folder and loads it.
-    void loadNotesFrom(const QString &fileName);
-    // Loads a chosen file, or adds its pages to those still shown (appendNotes).
-    void takeNotesFrom(const QString &fileName);
-    // Adds the pages of another file; the window's own file, lock and history stay.
-    void appendNotes(const QString &fileName);
-    // Reads the pages of a file into the model after the rows there are, then shows the first page.
-    NotesFile::ReadResult readPages(const QString &source);
-    // Says that a file could only be read in part; keptIn names where the work will be kept instead.
-    void warnAfterReading(const QString &source, const NotesFile::ReadResult &result, const QString &keptIn);
 
     // Standalone editing and viewing (wdgnotes_editor.cpp).
-    // Zoom keys, the page number and zoom strip on the view, the drop and wheel handling.
+    // The page number and zoom strip on the view, the empty hint and the drop handling.
     void createEditorControls();
-    void updatePageLabel();
-    // Keeps the page number and zoom strip in the lower left corner of the page.
-    void placeStatusRow();
-    void zoomBy(double factor, const QPoint &viewportAnchor);
-    void setZoom(double factor, const QPoint &viewportAnchor);
-    // "Fit": pages are fitted again from now on, until the user zooms.
-    void fitPage();
-    // Fits the shown page into the view, its picture and drawings whole.
-    void applyFit();
-    // Says for a few seconds what a save or an export wrote.
-    void showStatusMessage(const QString &text);
     // The hint over an empty view: how to start.
     void updateEmptyHint();
     // The standalone window's remembered place and style (workspacesettings.h).
     void restoreWorkspace();
     void saveWorkspace();
-    void rememberStyle();
-    static void applyStyle(NotesScene *scene, const WorkspaceSettings::Style &style);
-    // Shows a remembered style in the style controls.
-    void showStyleInControls(const WorkspaceSettings::Style &style);
-    // Asks the colour dialog for a colour and hands it to the colour menu of button.
-    void chooseMoreColors(QAction *button);
     void updateModifiedMarker();
     // Files from a drop that this window can take; empty when it takes none of them.
     QStringList droppableFiles(const QMimeData *data) const;
@@ -249,38 +229,15 @@ private:
     void watchTextItems(QGraphicsScene *scene);
     // Empties the title, date and comment editors once no page is left to show.
     void clearEditors();
-    // Sets the window title from the current notes file.
-    void setTitleFromFile();
-    // Asks for a notes file and saves to it; false when cancelled or the save failed (reported).
-    bool askAndSaveNotes();
-    // Ctrl+S: saves to the current file with the checks of any save; without one asks for a name.
-    void saveCurrentNotes();
     // The view as the page shows, without the strips laid over it; the whole view by default.
     QPixmap grabPage(const QRect &area = QRect(QPoint(0, 0), QSize(-1, -1)));
     // Shows the page that the undo step at `index` changes, so that no step acts unseen.
     void showPageOfStep(int index);
-    // saveNotes with the reason of a failure.
-    NotesFile::SaveResult writeNotes(const QString &path, bool showProgress = false);
-    // A save that the user asked for: a failure is reported in a warning box.
-    bool saveNotesReporting(const QString &path);
     // Hands pending edits of the title or comment editor to the model before the pages are written.
     void submitPendingEdits();
 
-    // Keeping notes safe (wdgnotes_keeping.cpp).
-    // Starts tracking changes, the file lock and the recovery copy of an edit-mode window.
-    void createKeeper();
-    // The pages as the bytes of a complete notes file; empty without pages.
-    QByteArray serializePages() const;
-    // Takes the lock of notesFileName before it is read; false when the user chose not to open
-    // a file another editor holds (notesFileName is then the previous file again).
-    bool lockBeforeLoading();
-    // Offers a recovery copy newer than notesFileName; answers the file to read the pages from.
-    QString offerRecovery(bool *restored);
-    // The destructor's quiet save: never over a damaged or foreign-changed file, never lost.
-    void keepPagesOnClose();
-    // Asks before a save over a file that loaded damaged or that someone else changed; false when
-    // nothing is to be written.
-    bool confirmOverwriteChanged(const QString &target, bool *askedForOtherName);
+    // The file keeping (notesfiles.h) and what it needs of the window.
+    void createFiles(const QString &fileName);
     // The window can no longer edit (another editor holds its file).
     void becomeViewOnly();
 
@@ -314,13 +271,6 @@ private:
     QAction *exportPdfAction = nullptr;
     QAction *shrinkAction = nullptr;
     QAction *removeAction = nullptr;
-    QAction *boldAction = nullptr;
-    QAction *italicAction = nullptr;
-    QAction *underlineAction = nullptr;
-    QAction *textColorAction = nullptr;
-    QAction *figureColorAction = nullptr;
-    QAction *lineWidthAction = nullptr;
-    QAction *lineStyleAction = nullptr;
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;
 
@@ -334,39 +284,23 @@ private:
     // Shows the tool lock that the L key toggles.
     QLabel *toolLockLabel = nullptr;
 
-    QFontComboBox *fontCombo = nullptr;
-    QComboBox *fontSizeCombo = nullptr;
+    NotesStyleBar *styleBar = nullptr;
 
     QActionGroup *pointerGroup = nullptr;
 
-    QString notesFileName;
     bool viewOnly = false;
-    qint32 fileVersionMajor = 0;
-    qint32 fileVersionMinor = 0;
     QRect rubberBandRect;
     bool toolLock = false;
     bool sendView = false;
     QUndoStack *undoStack = nullptr;
     QList<QMetaObject::Connection> sceneConnections;
-    NotesKeeper *keeper = nullptr; // edit mode only
-    bool readingPages = false;     // a notes file is being read into the model
+    NotesFiles *files = nullptr;
 
     bool standalone = false;
-    QLabel *pageLabel = nullptr;
-    QLabel *zoomLabel = nullptr;
-    QAction *zoomInAction = nullptr;
-    QAction *zoomOutAction = nullptr;
-    QAction *fitPageAction = nullptr;
-    QWidget *statusRow = nullptr; // over the view, outside the window's layout
-    QLabel *messageLabel = nullptr;
-    QTimer *messageTimer = nullptr;
+    NotesZoomStrip *zoomStrip = nullptr;
+    NotesExporter *exporter = nullptr;
     QLabel *emptyHint = nullptr;
     QSplitter *pageSplitter = nullptr;
-    bool pageFitted = true;
-    WorkspaceSettings::Style lastStyle; // the style last chosen in the controls
-    // Colours chosen in the colour dialog reach the colour slots through these, one per menu.
-    QAction *customTextColor = nullptr;
-    QAction *customFigureColor = nullptr;
     // Drops on the window and the view, Ctrl+wheel on the view.
     QObject *editorEvents = nullptr;
 };

@@ -6,7 +6,11 @@
 #include "base/dialogs.h"
 #include "io/filecheck.h"
 #include "io/notesdocument.h"
+#include "window/notesfiles.h"
 #include "window/noteskeeper.h"
+#include "window/notesstylebar.h"
+#include "window/noteszoomstrip.h"
+#include "window/workspacesettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,29 +21,17 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTextDocument>
-#include <QTimer>
-#include <QToolButton>
 #include <QUrl>
-#include <QWheelEvent>
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
 
-constexpr double MinZoom = 0.05;
-constexpr double MaxZoom = 32.0;
-constexpr double ZoomStep = 1.25;
-constexpr int MessageMilliseconds = 6000;
 const QString NotesSuffix = QStringLiteral("nts");
 
 // Filters events for the window without giving it another virtual to override, and watches the
@@ -90,71 +82,9 @@ bool isNotesFile(const QString &path)
 
 void WdgNotes::createEditorControls()
 {
-    auto makeZoomAction = [this](const QString &text, const QString &iconText,
-                                 const QList<QKeySequence> &keys, const char *name) {
-        auto *action = new QAction(text, this);
-        action->setObjectName(QLatin1String(name));
-        action->setIconText(iconText);
-        action->setShortcuts(keys);
-        action->setToolTip(
-            QStringLiteral("%1 (%2)").arg(text, keys.constFirst().toString(QKeySequence::NativeText)));
-        // Like undo and redo: wherever the focus is inside the window.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        return action;
-    };
-    // Ctrl+= is where Ctrl++ is on keyboards that need Shift for the plus sign.
-    zoomInAction = makeZoomAction(
-        tr("Zoom In"), QStringLiteral("+"),
-        {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, "zoomInAction");
-    zoomOutAction = makeZoomAction(tr("Zoom Out"), QStringLiteral("\u2212"),
-                                   {QKeySequence(QKeySequence::ZoomOut)}, "zoomOutAction");
-    fitPageAction =
-        makeZoomAction(tr("Fit Page"), tr("Fit"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, "fitPageAction");
-    const auto viewCentre = [this] { return notesView->viewport()->rect().center(); };
-    connect(zoomInAction, &QAction::triggered, this, [this, viewCentre] { zoomBy(ZoomStep, viewCentre()); });
-    connect(zoomOutAction, &QAction::triggered, this,
-            [this, viewCentre] { zoomBy(1.0 / ZoomStep, viewCentre()); });
-    connect(fitPageAction, &QAction::triggered, this, &WdgNotes::fitPage);
-
-    // A strip in the corner of the page, like the tool lock: the window's layout stays as hosts know it.
-    statusRow = new QFrame(notesView);
-    statusRow->setObjectName(QStringLiteral("statusRow"));
-    statusRow->setAutoFillBackground(true);
-    statusRow->setStyleSheet(QStringLiteral("#statusRow { background: #f4f4f4; border: 1px solid gray; }"));
-    auto *row = new QHBoxLayout(statusRow);
-    row->setContentsMargins(4, 0, 0, 0);
-    row->setSpacing(2);
-    pageLabel = new QLabel(statusRow);
-    pageLabel->setObjectName(QStringLiteral("pageLabel"));
-    zoomLabel = new QLabel(statusRow);
-    zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
-    zoomLabel->setMinimumWidth(zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("3200 %")));
-    zoomLabel->setAlignment(Qt::AlignCenter);
-    row->addWidget(pageLabel);
-    row->addSpacing(8);
-    // What a save or an export wrote, for a few seconds.
-    messageLabel = new QLabel(statusRow);
-    messageLabel->setObjectName(QStringLiteral("messageLabel"));
-    messageLabel->setStyleSheet(QStringLiteral("color: #1a5e1a; padding-right: 8px;"));
-    messageLabel->hide();
-    messageTimer = new QTimer(this);
-    messageTimer->setSingleShot(true);
-    messageTimer->setInterval(MessageMilliseconds);
-    connect(messageTimer, &QTimer::timeout, this, [this] {
-        messageLabel->clear();
-        messageLabel->hide();
-        placeStatusRow();
+    zoomStrip = new NotesZoomStrip(this, notesView, [this] {
+        return NotesZoomStrip::PagePosition{noteMapper->currentIndex(), notesDocument->pageCount()};
     });
-    for (QAction *action : {zoomOutAction, fitPageAction, zoomInAction}) {
-        auto *button = new QToolButton(statusRow);
-        button->setDefaultAction(action);
-        button->setAutoRaise(true);
-        row->addWidget(button);
-        if (action == zoomOutAction)
-            row->addWidget(zoomLabel);
-    }
-    row->addWidget(messageLabel);
 
     // How to start, over an empty view.
     emptyHint = new QLabel(notesView->viewport());
@@ -169,20 +99,6 @@ void WdgNotes::createEditorControls()
         // The viewport is resized once the scroll bars have their place.
         if (type == QEvent::Resize && watched == notesView->viewport() && !emptyHint->isHidden())
             emptyHint->setGeometry(notesView->viewport()->rect());
-        if (type == QEvent::Resize && watched == notesView->viewport()) {
-            // A fitted page stays fitted as the window changes size.
-            if (pageFitted)
-                applyFit();
-            placeStatusRow();
-            return false;
-        }
-        if (type == QEvent::Wheel && watched == notesView->viewport()) {
-            auto *wheel = static_cast<QWheelEvent *>(event);
-            if (!(wheel->modifiers() & Qt::ControlModifier) || wheel->angleDelta().y() == 0)
-                return false;
-            zoomBy(std::pow(ZoomStep, wheel->angleDelta().y() / 120.0), wheel->position().toPoint());
-            return true;
-        }
         if (!standalone || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
             return false;
         auto *drop = static_cast<QDropEvent *>(event);
@@ -199,8 +115,8 @@ void WdgNotes::createEditorControls()
     installEventFilter(editorEvents);
 
     const auto pagesChanged = [this] {
-        if (!readingPages)
-            updatePageLabel();
+        if (!files->isReadingPages())
+            zoomStrip->updatePageLabel();
         updateEmptyHint();
     };
     connect(noteModel, &QStandardItemModel::rowsInserted, this, pagesChanged);
@@ -208,9 +124,8 @@ void WdgNotes::createEditorControls()
     connect(noteModel, &QStandardItemModel::modelReset, this, pagesChanged);
     connect(noteMapper, &QDataWidgetMapper::currentIndexChanged, this, [this](int row) {
         watchTextItems(pageScene(row));
-        updatePageLabel();
+        zoomStrip->updatePageLabel();
     });
-    updatePageLabel();
 }
 
 void WdgNotes::setStandalone(bool on)
@@ -233,7 +148,7 @@ void WdgNotes::setStandalone(bool on)
     };
     connect(this, &QWidget::windowTitleChanged, this, markTitle);
     markTitle(windowTitle().isEmpty() ? tr("Quillmark - new notes") : windowTitle());
-    if (keeper)
+    if (NotesKeeper *keeper = notesKeeper())
         connect(keeper, &NotesKeeper::unsavedChangesChanged, this, &WdgNotes::updateModifiedMarker);
     updateModifiedMarker();
 }
@@ -241,14 +156,14 @@ void WdgNotes::setStandalone(bool on)
 void WdgNotes::updateModifiedMarker()
 {
     if (standalone)
-        setWindowModified(!viewOnly && keeper && keeper->hasUnsavedChanges());
+        setWindowModified(!viewOnly && notesKeeper() && notesKeeper()->hasUnsavedChanges());
 }
 
 void WdgNotes::watchTextItems(QGraphicsScene *scene)
 {
     auto *scenes = qobject_cast<NotesScene *>(scene);
     auto *events = static_cast<EditorEvents *>(editorEvents);
-    if (!scenes || !keeper)
+    if (!scenes || !notesKeeper())
         return;
     connect(scenes, &NotesScene::textInserted, events, &EditorEvents::watchText, Qt::UniqueConnection);
     const QList<QGraphicsItem *> items = scene->items();
@@ -258,31 +173,9 @@ void WdgNotes::watchTextItems(QGraphicsScene *scene)
     }
 }
 
-void WdgNotes::updatePageLabel()
-{
-    const int rows = notesDocument->pageCount();
-    const int current = noteMapper->currentIndex();
-    if (rows == 0)
-        pageLabel->setText(tr("No notes"));
-    else if (current >= 0 && current < rows)
-        pageLabel->setText(tr("Note %1 of %2").arg(current + 1).arg(rows));
-    else
-        pageLabel->setText(tr("%1 notes").arg(rows));
-    zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(zoomFactor() * 100)));
-    placeStatusRow();
-}
-
 QString WdgNotes::statusMessage() const
 {
-    return messageLabel->text();
-}
-
-void WdgNotes::showStatusMessage(const QString &text)
-{
-    messageLabel->setText(text);
-    messageLabel->show();
-    messageTimer->start();
-    placeStatusRow();
+    return zoomStrip->statusMessage();
 }
 
 void WdgNotes::updateEmptyHint()
@@ -301,13 +194,7 @@ void WdgNotes::restoreWorkspace()
     WorkspaceSettings::restoreWindow(this, pageSplitter);
     if (viewOnly)
         return;
-    const WorkspaceSettings::Style style = WorkspaceSettings::loadStyle();
-    if (!style.valid)
-        return;
-    lastStyle = style;
-    showStyleInControls(style);
-    if (NotesScene *scene = currentScene())
-        applyStyle(scene, style);
+    styleBar->restoreRemembered();
 }
 
 void WdgNotes::saveWorkspace()
@@ -316,16 +203,9 @@ void WdgNotes::saveWorkspace()
         WorkspaceSettings::saveWindow(this, pageSplitter);
 }
 
-void WdgNotes::placeStatusRow()
-{
-    statusRow->adjustSize();
-    const QRect page = notesView->viewport()->geometry();
-    statusRow->move(page.left(), page.bottom() + 1 - statusRow->height());
-    statusRow->raise();
-}
-
 QPixmap WdgNotes::grabPage(const QRect &area)
 {
+    QWidget *statusRow = zoomStrip->strip();
     const bool stripHidden = statusRow->isHidden();
     const bool lockHidden = toolLockLabel->isHidden();
     statusRow->hide();
@@ -338,50 +218,12 @@ QPixmap WdgNotes::grabPage(const QRect &area)
 
 double WdgNotes::zoomFactor() const
 {
-    return notesView->transform().m11();
+    return zoomStrip->zoomFactor();
 }
 
-void WdgNotes::zoomBy(double factor, const QPoint &viewportAnchor)
+bool WdgNotes::isPageFitted() const
 {
-    setZoom(zoomFactor() * factor, viewportAnchor);
-}
-
-void WdgNotes::setZoom(double factor, const QPoint &viewportAnchor)
-{
-    // The user's own zoom stays from page to page until "Fit".
-    pageFitted = false;
-    factor = std::clamp(factor, MinZoom, MaxZoom);
-    // The point under the anchor stays where it is, as users expect of a wheel zoom.
-    const QPointF anchored = notesView->mapToScene(viewportAnchor);
-    notesView->setTransform(QTransform::fromScale(factor, factor));
-    const QPoint moved = notesView->mapFromScene(anchored) - viewportAnchor;
-    notesView->horizontalScrollBar()->setValue(notesView->horizontalScrollBar()->value() + moved.x());
-    notesView->verticalScrollBar()->setValue(notesView->verticalScrollBar()->value() + moved.y());
-    updatePageLabel();
-}
-
-void WdgNotes::fitPage()
-{
-    pageFitted = true;
-    applyFit();
-}
-
-void WdgNotes::applyFit()
-{
-    QGraphicsScene *scene = notesView->scene();
-    if (!scene || scene->sceneRect().isEmpty()) {
-        notesView->resetTransform();
-    } else {
-        // A fitted page needs no scroll bars, so it is fitted to the view without them (the
-        // toolkit's fitInView measures the viewport as it is, scroll bars and all).
-        const QRectF page = scene->sceneRect();
-        const QSize room = notesView->maximumViewportSize() - QSize(4, 4);
-        const double factor = std::clamp(std::min(room.width() / page.width(), room.height() / page.height()),
-                                         MinZoom, MaxZoom);
-        notesView->setTransform(QTransform::fromScale(factor, factor));
-        notesView->centerOn(page.center());
-    }
-    updatePageLabel();
+    return zoomStrip->isPageFitted();
 }
 
 QStringList WdgNotes::droppableFiles(const QMimeData *data) const
@@ -431,7 +273,7 @@ bool WdgNotes::openNotesFile(const QString &path)
 {
     if (notesDocument->pageCount() > 0 && !cleanNotes())
         return false;
-    takeNotesFrom(QFileInfo(path).absoluteFilePath());
+    files->takeFrom(QFileInfo(path).absoluteFilePath());
     return true;
 }
 
@@ -487,12 +329,13 @@ bool WdgNotes::addPastedPicture(const QImage &image)
 void WdgNotes::closeEvent(QCloseEvent *event)
 {
     saveWorkspace();
+    NotesKeeper *keeper = notesKeeper();
     if (!standalone || viewOnly || !keeper) {
         QWidget::closeEvent(event);
         return;
     }
     submitPendingEdits();
-    const bool nothingToSave = notesDocument->pageCount() == 0 && notesFileName.isEmpty();
+    const bool nothingToSave = notesDocument->pageCount() == 0 && files->fileName().isEmpty();
     if (!keeper->hasUnsavedChanges() || nothingToSave) {
         QWidget::closeEvent(event);
         return;
@@ -501,7 +344,7 @@ void WdgNotes::closeEvent(QCloseEvent *event)
         this, tr("QUESTION"), tr("The notes have unsaved changes.\nSave them before closing?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Save) {
-        const bool saved = notesFileName.isEmpty() ? askAndSaveNotes() : saveNotesReporting(QString());
+        const bool saved = files->saveCurrent();
         if (!saved) {
             event->ignore();
             return;

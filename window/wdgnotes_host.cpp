@@ -1,17 +1,23 @@
-// The link to the host inspection application, the clipboard and the small view operations.
+// The link to the host inspection application, the clipboard, the small view operations and the
+// export slots.
 
 #include "window/wdgnotes.h"
 
 #include "io/notesdocument.h"
 #include "scene/notesconstants.h"
 #include "scene/notespictureitem.h"
+#include "window/notesexporter.h"
+#include "window/notesfiles.h"
+#include "window/noteszoomstrip.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDataWidgetMapper>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -131,4 +137,34 @@ QRectF WdgNotes::dina4Rect()
     // DIN A4 edges in millimetres divided by 2.54.
     return QRectF(0, 0, screen->logicalDotsPerInchX() * 82.67716535433071,
                   screen->logicalDotsPerInchY() * 116.92913385826772);
+}
+
+void WdgNotes::createExporter()
+{
+    NotesExporter::Window hooks;
+    hooks.notesFileName = [this] { return files->fileName(); };
+    hooks.submitPendingEdits = [this] { submitPendingEdits(); };
+    hooks.grabPage = [this] { return grabPage(); };
+    hooks.shownPage = [this] {
+        return NotesRender::PageContent{titleEdit->text(), dateEdit->text(), commentEdit->toHtml(),
+                                        notesView->scene()};
+    };
+    hooks.showStatusMessage = [this](const QString &text) { zoomStrip->showStatusMessage(text); };
+    hooks.showFirstPage = [this] { noteMapper->toFirst(); };
+    exporter = new NotesExporter(this, notesDocument, notesView, std::move(hooks));
+}
+
+void WdgNotes::onSaveUrf()
+{
+    exporter->saveUrf();
+}
+
+void WdgNotes::toSaveImages()
+{
+    exporter->saveImages();
+}
+
+void WdgNotes::onExportToPdf()
+{
+    exporter->exportPdf();
 }

@@ -2,12 +2,15 @@
 
 #include "window/wdgnotes.h"
 
-#include "io/notesdocument.h"
 #include "base/clock.h"
 #include "base/dialogs.h"
+#include "io/notesdocument.h"
 #include "io/pagemodel.h"
 #include "scene/notesconstants.h"
 #include "scene/wdgresizecommand.h"
+#include "window/notesfiles.h"
+#include "window/notesstylebar.h"
+#include "window/noteszoomstrip.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -122,7 +125,7 @@ bool WdgNotes::cleanNotes()
         if (answer != QMessageBox::Yes)
             return false;
         // The user asked to keep the notes: without a file that holds them nothing is cleared.
-        if (!askAndSaveNotes())
+        if (!files->askAndSave())
             return false;
     }
 
@@ -172,47 +175,16 @@ void WdgNotes::drawScene(int row)
         // Only new items take it: the annotations of the page shown keep theirs.
         if (previous && scene && previous != scene)
             scene->adoptStyle(*previous);
-        else if (!previous && scene && standalone && lastStyle.valid)
-            applyStyle(scene, lastStyle); // the style of the last session, or of a page deleted since
+        else if (!previous && scene && standalone)
+            styleBar->applyRemembered(scene); // the style of the last session, or of a page deleted since
         // A gesture cannot go on on a page that is no longer shown.
         if (previous && previous != scene)
             previous->cancelGesture(false);
 
         notesView->setScene(scene);
 
-        if (scene) {
-            scene->setReadOnly(viewOnly);
-            sceneConnections
-                << connect(scene, &NotesScene::itemMoved, this, &WdgNotes::itemMoved)
-                << connect(scene, &NotesScene::textInserted, this, &WdgNotes::textInserted)
-                << connect(scene, &NotesScene::itemSelected, this, &WdgNotes::itemSelected)
-                << connect(scene, &NotesScene::arrowInserted, this, &WdgNotes::arrowInserted)
-                << connect(scene, &NotesScene::circleInserted, this, &WdgNotes::circleInserted)
-                << connect(scene, &NotesScene::rectangleInserted, this, &WdgNotes::rectangleInserted)
-                << connect(scene, &NotesScene::copyToClipBoard, this, &WdgNotes::copyToClipBoard)
-                << connect(scene, &NotesScene::copyAllToClipBoard, this, &WdgNotes::copyAllToClipBoard)
-                << connect(scene, &NotesScene::setRubberBandSelection, this,
-                           &WdgNotes::setRubberBandSelection)
-                << connect(scene, &NotesScene::freehandLineInserted, this, &WdgNotes::freehandLineInserted)
-                << connect(scene, &NotesScene::polyLineInserted, this, &WdgNotes::polyLineInserted)
-                << connect(this, &WdgNotes::spaceBarPressed, scene, &NotesScene::spaceBarPressed)
-                << connect(scene, &NotesScene::copyFromClipBoard, this, &WdgNotes::copyFromClipBoard);
-            scene->setResizeReport([this](QGraphicsItem *item, const QVariant &oldGeometry) {
-                undoStack->push(new WdgResizeCommand(item, oldGeometry));
-            });
-            const QList<QGraphicsItem *> items = scene->items();
-            for (QGraphicsItem *item : items) {
-                if (item->type() != Notes::TextType)
-                    continue;
-                // Between an item and its own scene: made once, kept while the page is not shown.
-                if (auto *text = dynamic_cast<NotesTextItem *>(item)) {
-                    connect(text, &NotesTextItem::lostFocus, scene, &NotesScene::editorLostFocus,
-                            Qt::UniqueConnection);
-                    connect(text, &NotesTextItem::selectedChange, scene, &NotesScene::itemSelected,
-                            Qt::UniqueConnection);
-                }
-            }
-        }
+        if (scene)
+            connectScene(scene);
 
         const QRectF rect = notesDocument->viewRect(row);
         const QVariantMap layerMap = notesDocument->layerMap(row);
@@ -222,10 +194,44 @@ void WdgNotes::drawScene(int row)
             if (sendView)
                 emit showNotePos(rect, layers);
         }
-        if (pageFitted)
-            applyFit();
+        zoomStrip->keepFitted();
     }
     updateButtons(row);
+}
+
+void WdgNotes::connectScene(NotesScene *scene)
+{
+    scene->setReadOnly(viewOnly);
+    sceneConnections << connect(scene, &NotesScene::itemMoved, this, &WdgNotes::itemMoved)
+                     << connect(scene, &NotesScene::textInserted, this, &WdgNotes::textInserted)
+                     << connect(scene, &NotesScene::itemSelected, this, &WdgNotes::itemSelected)
+                     << connect(scene, &NotesScene::arrowInserted, this, &WdgNotes::arrowInserted)
+                     << connect(scene, &NotesScene::circleInserted, this, &WdgNotes::circleInserted)
+                     << connect(scene, &NotesScene::rectangleInserted, this, &WdgNotes::rectangleInserted)
+                     << connect(scene, &NotesScene::copyToClipBoard, this, &WdgNotes::copyToClipBoard)
+                     << connect(scene, &NotesScene::copyAllToClipBoard, this, &WdgNotes::copyAllToClipBoard)
+                     << connect(scene, &NotesScene::setRubberBandSelection, this,
+                                &WdgNotes::setRubberBandSelection)
+                     << connect(scene, &NotesScene::freehandLineInserted, this,
+                                &WdgNotes::freehandLineInserted)
+                     << connect(scene, &NotesScene::polyLineInserted, this, &WdgNotes::polyLineInserted)
+                     << connect(this, &WdgNotes::spaceBarPressed, scene, &NotesScene::spaceBarPressed)
+                     << connect(scene, &NotesScene::copyFromClipBoard, this, &WdgNotes::copyFromClipBoard);
+    scene->setResizeReport([this](QGraphicsItem *item, const QVariant &oldGeometry) {
+        undoStack->push(new WdgResizeCommand(item, oldGeometry));
+    });
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (item->type() != Notes::TextType)
+            continue;
+        // Between an item and its own scene: made once, kept while the page is not shown.
+        if (auto *text = dynamic_cast<NotesTextItem *>(item)) {
+            connect(text, &NotesTextItem::lostFocus, scene, &NotesScene::editorLostFocus,
+                    Qt::UniqueConnection);
+            connect(text, &NotesTextItem::selectedChange, scene, &NotesScene::itemSelected,
+                    Qt::UniqueConnection);
+        }
+    }
 }
 
 void WdgNotes::updateButtons(int row)

@@ -1,407 +1,78 @@
-// Drawing style controls: font, emphasis, colours, line width and line style.
+// The style slots of the notes window, kept for hosts; the style bar does the work.
 
 #include "window/wdgnotes.h"
 
-#include "base/dialogs.h"
-#include "scene/notesconstants.h"
+#include "window/notesstylebar.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QComboBox>
-#include <QFontComboBox>
-#include <QMenu>
-#include <QPainter>
-
-namespace {
-
-struct NamedColor
-{
-    const char *name;
-    Qt::GlobalColor color;
-};
-
-constexpr NamedColor MenuColors[] = {
-    {QT_TRANSLATE_NOOP("WdgNotes", "black"), Qt::black},
-    {QT_TRANSLATE_NOOP("WdgNotes", "white"), Qt::white},
-    {QT_TRANSLATE_NOOP("WdgNotes", "red"), Qt::red},
-    {QT_TRANSLATE_NOOP("WdgNotes", "blue"), Qt::blue},
-    {QT_TRANSLATE_NOOP("WdgNotes", "yellow"), Qt::yellow},
-    {QT_TRANSLATE_NOOP("WdgNotes", "green"), Qt::green},
-    {QT_TRANSLATE_NOOP("WdgNotes", "magenta"), Qt::magenta},
-    {QT_TRANSLATE_NOOP("WdgNotes", "cyan"), Qt::cyan},
-    {QT_TRANSLATE_NOOP("WdgNotes", "gray"), Qt::gray},
-};
-
-struct NamedStyle
-{
-    const char *name;
-    Qt::PenStyle style;
-};
-
-constexpr NamedStyle MenuStyles[] = {
-    {"SolidLine", Qt::SolidLine},
-    {"DashLine", Qt::DashLine},
-    {"DotLine", Qt::DotLine},
-    {"DashDotLine", Qt::DashDotLine},
-    {"DashDotDotLine", Qt::DashDotDotLine},
-};
-
-constexpr int MenuWidths[] = {1, 3, 5, 7, 9, 11};
-
-QPen blackPen(int width, Qt::PenStyle style)
-{
-    return QPen(QBrush(Qt::black, Qt::SolidPattern), width, style, Qt::SquareCap, Qt::BevelJoin);
-}
-
-// A menu swatch: framed, so that white and light colours show on a light menu.
-QIcon swatchIcon(const QColor &color)
-{
-    QPixmap pixmap(20, 20);
-    pixmap.fill(color);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(Qt::darkGray, 1));
-    painter.drawRect(0, 0, 19, 19);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-QIcon sampleLineIcon(int width, Qt::PenStyle style)
-{
-    QPixmap pixmap(40, 20);
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    painter.setPen(blackPen(width, style));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawLine(0, 10, 40, 10);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 void WdgNotes::createStyleControls()
 {
-    fontCombo = new QFontComboBox(this);
-    fontCombo->setObjectName(QStringLiteral("fontCombo"));
-    fontCombo->setMaximumWidth(100);
-    connect(fontCombo, &QFontComboBox::currentFontChanged, this, &WdgNotes::currentFontChanged);
-
-    fontSizeCombo = new QComboBox(this);
-    fontSizeCombo->setObjectName(QStringLiteral("fontSizeCombo"));
-    for (int size = 8; size <= 40; size += 2)
-        fontSizeCombo->addItem(QString::number(size));
-    fontSizeCombo->setCurrentIndex(0);
-    connect(fontSizeCombo, &QComboBox::currentIndexChanged, this, &WdgNotes::fontSizeChanged);
-
-    boldAction = new QAction(QIcon(QStringLiteral(":/Images/Images/bold.png")), tr("Bold"), this);
-    boldAction->setObjectName(QStringLiteral("boldAction"));
-    boldAction->setCheckable(true);
-    connect(boldAction, &QAction::triggered, this, &WdgNotes::handleFontChanged);
-
-    italicAction = new QAction(QIcon(QStringLiteral(":/Images/Images/italic.png")), tr("Italic"), this);
-    italicAction->setObjectName(QStringLiteral("italicAction"));
-    italicAction->setCheckable(true);
-    connect(italicAction, &QAction::triggered, this, &WdgNotes::handleFontChanged);
-
-    underlineAction =
-        new QAction(QIcon(QStringLiteral(":/Images/Images/underline.png")), tr("Underline"), this);
-    underlineAction->setObjectName(QStringLiteral("underlineAction"));
-    underlineAction->setCheckable(true);
-    connect(underlineAction, &QAction::triggered, this, &WdgNotes::handleFontChanged);
-
-    textColorAction = new QAction(this);
-    textColorAction->setObjectName(QStringLiteral("textColorAction"));
-    textColorAction->setToolTip(tr("TextColor"));
-    textColorAction->setIcon(createColorActionIcon(QStringLiteral(":/textpointer.png"), Qt::black));
-    textColorAction->setMenu(createColorMenu(textColorAction, Qt::black));
-    connect(textColorAction->actionGroup(), &QActionGroup::triggered, this, &WdgNotes::fontColorChanged);
-
-    figureColorAction = new QAction(this);
-    figureColorAction->setObjectName(QStringLiteral("figureColorAction"));
-    figureColorAction->setToolTip(tr("Figure Color"));
-    figureColorAction->setIcon(createColorActionIcon(QStringLiteral(":/linecolor.png"), Qt::black));
-    figureColorAction->setMenu(createColorMenu(figureColorAction, Qt::black));
-    connect(figureColorAction->actionGroup(), &QActionGroup::triggered, this, &WdgNotes::arrowColorChanged);
-
-    lineWidthAction = new QAction(this);
-    lineWidthAction->setObjectName(QStringLiteral("lineWidthAction"));
-    lineWidthAction->setToolTip(tr("LineWidth"));
-    lineWidthAction->setIcon(createLinewidthActionIcon(QString(), 1));
-    lineWidthAction->setMenu(createLineWidthMenu(3));
-
-    lineStyleAction = new QAction(this);
-    lineStyleAction->setObjectName(QStringLiteral("lineStyleAction"));
-    lineStyleAction->setToolTip(tr("LineStyle"));
-    lineStyleAction->setIcon(createLinestyleActionIcon(QString(), Qt::SolidLine));
-    lineStyleAction->setMenu(createLineStyleMenu(Qt::SolidLine));
-}
-
-QMenu *WdgNotes::createColorMenu(QAction *button, const QColor &defaultColor)
-{
-    // The button itself is in the group, so clicking it runs the colour slot with its own action.
-    auto *group = new QActionGroup(button);
-    group->setExclusive(true);
-    group->addAction(button);
-
-    auto *menu = new QMenu(this);
-    for (const NamedColor &entry : MenuColors) {
-        const QColor color(entry.color);
-        auto *action = new QAction(tr(entry.name), menu);
-        action->setData(color);
-        action->setIcon(swatchIcon(color));
-        group->addAction(action);
-        menu->addAction(action);
-        if (color == defaultColor)
-            menu->setDefaultAction(action);
-    }
-    // A colour from the dialog reaches the button's slot as a menu entry would, through an entry
-    // of the group that the menu does not show.
-    auto *custom = new QAction(menu);
-    custom->setObjectName(QStringLiteral("customColor"));
-    group->addAction(custom);
-    (button == textColorAction ? customTextColor : customFigureColor) = custom;
-    menu->addSeparator();
-    QAction *more = menu->addAction(tr("More colours..."));
-    more->setObjectName(QStringLiteral("moreColors"));
-    connect(more, &QAction::triggered, this, [this, button] { chooseMoreColors(button); });
-    return menu;
-}
-
-QMenu *WdgNotes::createLineWidthMenu(int defaultWidth)
-{
-    auto *menu = new QMenu(this);
-    for (int width : MenuWidths) {
-        auto *action = new QAction(QStringLiteral("%1pix").arg(width), menu);
-        action->setData(width);
-        action->setIcon(sampleLineIcon(width, Qt::SolidLine));
-        connect(action, &QAction::triggered, this, &WdgNotes::lineWidthChanged);
-        menu->addAction(action);
-        if (width == defaultWidth)
-            menu->setDefaultAction(action);
-    }
-    return menu;
-}
-
-QMenu *WdgNotes::createLineStyleMenu(Qt::PenStyle defaultStyle)
-{
-    auto *menu = new QMenu(this);
-    for (const NamedStyle &entry : MenuStyles) {
-        auto *action = new QAction(QLatin1String(entry.name), menu);
-        action->setData(int(entry.style));
-        action->setIcon(sampleLineIcon(3, entry.style));
-        connect(action, &QAction::triggered, this, &WdgNotes::lineStyleChanged);
-        menu->addAction(action);
-        if (entry.style == defaultStyle)
-            menu->setDefaultAction(action);
-    }
-    return menu;
+    styleBar = new NotesStyleBar(
+        this, [this] { return currentScene(); }, [this] { return standalone && !viewOnly; });
 }
 
 QIcon WdgNotes::createColorActionIcon(QString imageFile, QColor color)
 {
-    QPixmap pixmap(50, 80);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.fillRect(QRect(0, 60, 50, 20), color);
-    const QPixmap image(imageFile);
-    painter.drawPixmap(QRect(4, 0, 42, 43), image, QRect(0, 0, 42, 43));
-    painter.end();
-    return QIcon(pixmap);
+    return NotesStyleBar::createColorActionIcon(imageFile, color);
 }
 
 QIcon WdgNotes::createLinewidthActionIcon(QString, int width)
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(blackPen(width, Qt::SolidLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawLine(0, 15, 32, 15);
-    painter.end();
-    return QIcon(pixmap);
+    return NotesStyleBar::createLinewidthActionIcon(width);
 }
 
 QIcon WdgNotes::createLinestyleActionIcon(QString, Qt::PenStyle style)
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(blackPen(3, style));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawLine(0, 16, 32, 16);
-    painter.end();
-    return QIcon(pixmap);
+    return NotesStyleBar::createLinestyleActionIcon(style);
 }
 
 QIcon WdgNotes::createColorIcon(QColor color)
 {
-    QPixmap pixmap(20, 20);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::NoPen);
-    painter.fillRect(QRect(0, 0, 20, 20), color);
-    painter.end();
-    return QIcon(pixmap);
+    return NotesStyleBar::createColorIcon(color);
 }
 
 void WdgNotes::arrowColorChanged(QAction *act)
 {
-    if (!act)
-        return;
-    const QColor color = act->data().value<QColor>();
-    figureColorAction->setIcon(createColorActionIcon(QStringLiteral(":/linecolor.png"), color));
-    if (NotesScene *scene = currentScene())
-        scene->setLineColor(color);
-    if (color.isValid()) {
-        lastStyle.lineColor = color;
-        rememberStyle();
-    }
+    styleBar->arrowColorChanged(act);
 }
 
 void WdgNotes::fontColorChanged(QAction *act)
 {
-    if (!act)
-        return;
-    const QColor color = act->data().value<QColor>();
-    textColorAction->setIcon(createColorActionIcon(QStringLiteral(":/textpointer.png"), color));
-    if (NotesScene *scene = currentScene())
-        scene->setTextColor(color);
-    if (color.isValid()) {
-        lastStyle.textColor = color;
-        rememberStyle();
-    }
+    styleBar->fontColorChanged(act);
 }
 
 void WdgNotes::textColorChanged()
 {
-    fontColorChanged(qobject_cast<QAction *>(sender()));
+    styleBar->fontColorChanged(qobject_cast<QAction *>(sender()));
 }
 
 void WdgNotes::lineWidthChanged()
 {
-    auto *action = qobject_cast<QAction *>(sender());
-    NotesScene *scene = currentScene();
-    if (!action || !scene)
-        return;
-    const int width = action->data().toInt();
-    scene->setLineWidth(width);
-    lineWidthAction->setIcon(createLinewidthActionIcon(QString(), width));
-    lastStyle.lineWidth = width;
-    rememberStyle();
+    styleBar->lineWidthChanged(qobject_cast<QAction *>(sender()));
 }
 
 void WdgNotes::lineStyleChanged()
 {
-    auto *action = qobject_cast<QAction *>(sender());
-    NotesScene *scene = currentScene();
-    if (!action || !scene)
-        return;
-    const auto style = static_cast<Qt::PenStyle>(action->data().toInt());
-    scene->setLineStyle(style);
-    lineStyleAction->setIcon(createLinestyleActionIcon(QString(), style));
-    lastStyle.lineStyle = int(style);
-    rememberStyle();
+    styleBar->lineStyleChanged(qobject_cast<QAction *>(sender()));
 }
 
 void WdgNotes::currentFontChanged(QFont)
 {
-    handleFontChanged();
+    styleBar->handleFontChanged();
 }
 
 void WdgNotes::fontSizeChanged(int)
 {
-    handleFontChanged();
+    styleBar->handleFontChanged();
 }
 
 void WdgNotes::handleFontChanged()
 {
-    QFont font = fontCombo->currentFont();
-    font.setPointSize(fontSizeCombo->currentText().toInt());
-    font.setWeight(boldAction->isChecked() ? QFont::Bold : QFont::Normal);
-    font.setItalic(italicAction->isChecked());
-    font.setUnderline(underlineAction->isChecked());
-
-    NotesScene *scene = currentScene();
-    if (!scene)
-        return;
-    scene->setFont(font);
-    lastStyle.font = font;
-    rememberStyle();
-    const QList<QGraphicsItem *> selected = scene->selectedItems();
-    for (QGraphicsItem *item : selected) {
-        if (item->type() != Notes::TextType)
-            continue;
-        if (auto *text = dynamic_cast<NotesTextItem *>(item)) {
-            text->setFont(font);
-            text->update();
-        }
-    }
+    styleBar->handleFontChanged();
 }
 
 void WdgNotes::itemSelected(QGraphicsItem *item)
 {
-    if (!item || item->type() != Notes::TextType || !item->isSelected())
-        return;
-    auto *text = dynamic_cast<NotesTextItem *>(item);
-    if (!text)
-        return;
-
-    const QFont font = text->font();
-    const QSignalBlocker blockFamily(fontCombo);
-    const QSignalBlocker blockSize(fontSizeCombo);
-    fontCombo->setCurrentFont(font);
-    // A size that is not in the list leaves the box as it is.
-    const int sizeIndex = fontSizeCombo->findText(QString::number(font.pointSize()));
-    if (sizeIndex >= 0)
-        fontSizeCombo->setCurrentIndex(sizeIndex);
-    boldAction->setChecked(font.weight() == QFont::Bold);
-    italicAction->setChecked(font.style() != QFont::StyleNormal);
-    underlineAction->setChecked(font.underline());
-}
-
-void WdgNotes::chooseMoreColors(QAction *button)
-{
-    NotesScene *scene = currentScene();
-    const bool text = button == textColorAction;
-    const QColor initial = scene ? (text ? scene->textColor() : scene->lineColor())
-                                 : (text ? lastStyle.textColor : lastStyle.lineColor);
-    const QColor color = Dialogs::current().color(this, text ? tr("TextColor") : tr("Figure Color"), initial);
-    if (!color.isValid())
-        return;
-    QAction *custom = text ? customTextColor : customFigureColor;
-    custom->setData(color);
-    custom->trigger();
-}
-
-void WdgNotes::rememberStyle()
-{
-    lastStyle.valid = true;
-    if (standalone && !viewOnly)
-        WorkspaceSettings::saveStyle(lastStyle);
-}
-
-void WdgNotes::applyStyle(NotesScene *scene, const WorkspaceSettings::Style &style)
-{
-    scene->setLineColor(style.lineColor);
-    scene->setLineWidth(style.lineWidth);
-    scene->setLineStyle(static_cast<Qt::PenStyle>(style.lineStyle));
-    scene->setTextColor(style.textColor);
-    scene->setFont(style.font);
-}
-
-void WdgNotes::showStyleInControls(const WorkspaceSettings::Style &style)
-{
-    figureColorAction->setIcon(createColorActionIcon(QStringLiteral(":/linecolor.png"), style.lineColor));
-    textColorAction->setIcon(createColorActionIcon(QStringLiteral(":/textpointer.png"), style.textColor));
-    lineWidthAction->setIcon(createLinewidthActionIcon(QString(), style.lineWidth));
-    lineStyleAction->setIcon(
-        createLinestyleActionIcon(QString(), static_cast<Qt::PenStyle>(style.lineStyle)));
-    const QSignalBlocker blockFamily(fontCombo);
-    const QSignalBlocker blockSize(fontSizeCombo);
-    fontCombo->setCurrentFont(style.font);
-    const int sizeIndex = fontSizeCombo->findText(QString::number(style.font.pointSize()));
-    if (sizeIndex >= 0)
-        fontSizeCombo->setCurrentIndex(sizeIndex);
-    boldAction->setChecked(style.font.weight() == QFont::Bold);
-    italicAction->setChecked(style.font.italic());
-    underlineAction->setChecked(style.font.underline());
+    styleBar->itemSelected(item);
 }

@@ -9,6 +9,8 @@
 #include "scene/wdgmovecommand.h"
 #include "scene/wdgpagecommand.h"
 #include "scene/wdgrotatecommand.h"
+#include "window/notesfiles.h"
+#include "window/notesstylebar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -121,7 +123,7 @@ void WdgNotes::createKeys()
     auto *saveAction = new QAction(tr("Save"), this);
     saveAction->setObjectName(QStringLiteral("saveAction"));
     saveAction->setShortcut(QKeySequence::Save);
-    connect(saveAction, &QAction::triggered, this, &WdgNotes::saveCurrentNotes);
+    connect(saveAction, &QAction::triggered, files, &NotesFiles::saveCurrent);
     for (QAction *action : {undoAction, redoAction, saveAction}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
@@ -156,19 +158,47 @@ void WdgNotes::createKeys()
     notesView->installEventFilter(this);
 }
 
+bool WdgNotes::showShortcutToolTip(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto *button = qobject_cast<QToolButton *>(watched);
+    QAction *action = button ? button->defaultAction() : nullptr;
+    if (!action || action->shortcut().isEmpty())
+        return false;
+    QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                       QStringLiteral("%1 (%2)").arg(action->toolTip(),
+                                                     action->shortcut().toString(QKeySequence::NativeText)),
+                       button);
+    return true;
+}
+
+bool WdgNotes::turnPage(const QKeyEvent *key)
+{
+    if (key->type() != QEvent::KeyPress || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_PageDown:
+        noteMapper->toNext();
+        return true;
+    case Qt::Key_PageUp:
+        noteMapper->toPrevious();
+        return true;
+    case Qt::Key_Home:
+        noteMapper->toFirst();
+        return true;
+    case Qt::Key_End:
+        noteMapper->toLast();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *button = qobject_cast<QToolButton *>(watched);
-        QAction *action = button ? button->defaultAction() : nullptr;
-        if (action && !action->shortcut().isEmpty()) {
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                               QStringLiteral("%1 (%2)").arg(
-                                   action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)),
-                               button);
-            return true;
-        }
-    }
+    if (showShortcutToolTip(watched, event))
+        return true;
     if (watched != notesView ||
         (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, event);
@@ -190,24 +220,8 @@ bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // Paging through the notes from the page itself, as in a document viewer.
-    if (event->type() == QEvent::KeyPress && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        switch (key->key()) {
-        case Qt::Key_PageDown:
-            noteMapper->toNext();
-            return true;
-        case Qt::Key_PageUp:
-            noteMapper->toPrevious();
-            return true;
-        case Qt::Key_Home:
-            noteMapper->toFirst();
-            return true;
-        case Qt::Key_End:
-            noteMapper->toLast();
-            return true;
-        default:
-            break;
-        }
-    }
+    if (turnPage(key))
+        return true;
     if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !viewOnly &&
         key->modifiers() == Qt::NoModifier) {
         if (event->type() == QEvent::KeyPress)
@@ -224,15 +238,7 @@ void WdgNotes::fillToolbars()
     mainToolbar->addAction(exportPdfAction);
     mainToolbar->addAction(shrinkAction);
     mainToolbar->addAction(removeAction);
-    mainToolbar->addWidget(fontCombo);
-    mainToolbar->addWidget(fontSizeCombo);
-    mainToolbar->addAction(boldAction);
-    mainToolbar->addAction(italicAction);
-    mainToolbar->addAction(underlineAction);
-    mainToolbar->addAction(textColorAction);
-    mainToolbar->addAction(figureColorAction);
-    mainToolbar->addAction(lineWidthAction);
-    mainToolbar->addAction(lineStyleAction);
+    styleBar->addTo(mainToolbar);
     mainToolbar->addAction(undoAction);
     mainToolbar->addAction(redoAction);
 

@@ -1,0 +1,207 @@
+// Result-file export, PDF export and the image set of the notes window.
+
+#include "window/notesexporter.h"
+
+#include "base/dialogs.h"
+#include "io/notesdocument.h"
+#include "urf/notesexport.h"
+#include "window/appversion.h"
+#include "window/targetcheck.h"
+#include "window/workspacesettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QPrinter>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace {
+
+// How many titles a warning names before it says "and N more".
+constexpr int NamedVerdicts = 5;
+
+} // namespace
+
+NotesExporter::NotesExporter(QWidget *window, NotesDocument *document, QGraphicsView *view, Window hooks)
+    : QObject(window)
+    , window(window)
+    , document(document)
+    , view(view)
+    , hooks(std::move(hooks))
+{
+}
+
+void NotesExporter::saveUrf()
+{
+    const QString fileName = Dialogs::current().saveFileName(
+        window, NotesExport::dialogCaption(), NotesExport::defaultFileName(hooks.notesFileName()),
+        NotesExport::dialogFilter());
+    if (fileName.isEmpty())
+        return;
+    // Only a result file is merged and replaced without a question.
+    const QString target = TargetCheck::confirmed(window, fileName, FileCheck::Kind::Result);
+    if (target.isEmpty())
+        return;
+    hooks.submitPendingEdits();
+    std::unique_ptr<Progress> progress = Dialogs::current().progress(
+        {window, tr("Save URF-Data"), tr("Writing the review result..."), document->pageCount() + 1, true});
+    ZukenUrfFile::SaveReport report;
+    const NotesExport::Outcome outcome = NotesExport::exportNotes(
+        document, target, {AppVersion::Major, AppVersion::Minor, AppVersion::Patch}, progress.get(), &report);
+    progress.reset();
+    // The user asked for this file; a write that did not happen is worth a word.
+    if (outcome == NotesExport::Outcome::Written)
+        hooks.showStatusMessage(tr("Exported the review result to %1").arg(QFileInfo(fileName).fileName()));
+    if (outcome == NotesExport::Outcome::Failed) {
+        Dialogs::current().warning(window, tr("WARNING"),
+                                   tr("The review result could not be written to\n%1\n%2")
+                                       .arg(QDir::toNativeSeparators(fileName), report.errorString),
+                                   QMessageBox::Ok);
+    } else if (outcome == NotesExport::Outcome::Written && !report.lostVerdicts.isEmpty()) {
+        warnLostVerdicts(fileName, report.lostVerdicts);
+    }
+}
+
+void NotesExporter::warnLostVerdicts(const QString &fileName, const QStringList &lost)
+{
+    QStringList named = lost.mid(0, NamedVerdicts);
+    if (lost.size() > NamedVerdicts)
+        named << tr("and %n more", nullptr, int(lost.size()) - NamedVerdicts);
+    Dialogs::current().warning(
+        window, tr("WARNING"),
+        tr("%n verdict(s) of the existing\n%1\ncould not be carried over: no page has their title and "
+           "position now, or they read back differently:\n%2",
+           nullptr, int(lost.size()))
+            .arg(QDir::toNativeSeparators(fileName), named.join(QLatin1Char('\n'))),
+        QMessageBox::Ok);
+}
+
+void NotesExporter::saveImages()
+{
+    const QString dir = Dialogs::current().existingDirectory(
+        window, tr("Open Directory to save images."), hooks.notesFileName(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (!dir.isEmpty()) {
+        QGraphicsScene *shown = view->scene();
+        const QList<NotesRender::PageContent> pages = NotesRender::allPages(*document);
+        std::unique_ptr<Progress> progress = Dialogs::current().progress(
+            {window, tr("Save Images"), tr("Saving the note pages as images..."), int(pages.size()), true});
+        // Each page as the view shows it: its current size, zoom and scroll position.
+        const NotesRender::ImageSetResult result = NotesRender::writeImageSet(
+            dir, pages,
+            [this](int, const NotesRender::PageContent &page) {
+                view->setScene(page.scene);
+                return hooks.grabPage().toImage();
+            },
+            progress.get());
+        progress.reset();
+        // Back to the page that was shown, so that the first page takes over its style.
+        view->setScene(shown);
+        if (result.outcome == NotesRender::Outcome::Written)
+            hooks.showStatusMessage(
+                tr("Saved %1 note pictures to %2").arg(pages.size()).arg(QDir::toNativeSeparators(dir)));
+        if (result.outcome == NotesRender::Outcome::Failed) {
+            Dialogs::current().warning(window, tr("WARNING"),
+                                       tr("%n file(s) could not be written to\n%1", nullptr, result.failed)
+                                           .arg(QDir::toNativeSeparators(dir)),
+                                       QMessageBox::Ok);
+        }
+    }
+    hooks.showFirstPage();
+}
+
+QString NotesExporter::askPdfTarget(QString *fileName)
+{
+    // Beside the notes file and named after it; without one, where the last PDF went.
+    const QString notesFileName = hooks.notesFileName();
+    QString folder =
+        notesFileName.isEmpty() ? WorkspaceSettings::pdfFolder() : QFileInfo(notesFileName).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name = notesFileName.isEmpty() ? tr("notes") : QFileInfo(notesFileName).completeBaseName();
+    *fileName = Dialogs::current().saveFileName(
+        window, tr("Export to PDF"), QDir(folder).filePath(name + QStringLiteral(".pdf")), tr("PDF (*.pdf)"));
+    if (fileName->isEmpty())
+        return QString();
+    return TargetCheck::confirmed(window, *fileName, FileCheck::Kind::Pdf);
+}
+
+bool NotesExporter::askAllPages(bool *comments)
+{
+    Dialogs::Message allPagesQuestion;
+    allPagesQuestion.parent = window;
+    allPagesQuestion.title = tr("QUESTION");
+    allPagesQuestion.text = tr("All Note Pages?");
+    allPagesQuestion.buttons = QMessageBox::Yes | QMessageBox::No;
+    *comments = WorkspaceSettings::pdfComments();
+    allPagesQuestion.checkBoxText = tr("Print each note's comment under its picture");
+    allPagesQuestion.checkBox = comments;
+    const bool allPages = Dialogs::current().message(allPagesQuestion) != QMessageBox::No;
+    WorkspaceSettings::setPdfComments(*comments);
+    return allPages;
+}
+
+void NotesExporter::exportPdf()
+{
+    QString fileName;
+    const QString target = askPdfTarget(&fileName);
+    if (target.isEmpty())
+        return;
+
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Dialogs::current().pageSetup(&printer, window))
+        return;
+    bool comments = false;
+    const bool allPages = askAllPages(&comments);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+
+    QGraphicsScene *shown = view->scene();
+    if (!allPages && !shown)
+        return;
+
+    QList<NotesRender::PageContent> pages;
+    hooks.submitPendingEdits();
+    if (allPages)
+        pages = NotesRender::allPages(*document);
+    else // the fields as they stand, even when not yet stored in the model
+        pages.append(hooks.shownPage());
+    writePdf(target, fileName, printer, pages, comments);
+}
+
+void NotesExporter::writePdf(const QString &target, const QString &fileName, const QPrinter &printer,
+                             const QList<NotesRender::PageContent> &pages, bool comments)
+{
+    QGraphicsScene *shown = view->scene();
+    NotesRender::PdfOptions options;
+    options.comments = comments;
+    // Through the view, so that its zoom applies: the source is the page's area in viewport
+    // coordinates.
+    options.sceneRenderer = [this](QPainter &painter, const QRectF &area, QGraphicsScene *scene) {
+        view->setScene(scene);
+        const QRect source = view->mapFromScene(NotesRender::pageRect(scene)).boundingRect();
+        view->render(&painter, area, source, Qt::KeepAspectRatio);
+    };
+    std::unique_ptr<Progress> progress = Dialogs::current().progress(
+        {window, tr("Export to PDF"), tr("Writing the note pages..."), int(pages.size()), true});
+    const NotesRender::PdfResult result = NotesRender::writePdf(
+        target, printer.pageLayout(), printer.resolution(), pages, options, progress.get());
+    progress.reset();
+    // The current page is shown again.
+    view->setScene(shown);
+    if (result.outcome == NotesRender::Outcome::Written) {
+        WorkspaceSettings::setPdfFolder(QFileInfo(fileName).absolutePath());
+        const QString written = QFileInfo(fileName).fileName();
+        hooks.showStatusMessage(pages.size() == 1
+                                    ? tr("Exported 1 page to %1").arg(written)
+                                    : tr("Exported %1 pages to %2").arg(pages.size()).arg(written));
+    }
+    if (result.outcome == NotesRender::Outcome::Failed) {
+        Dialogs::current().warning(window, tr("WARNING"),
+                                   tr("Failed to open file\n%1\nIs it writable?").arg(fileName),
+                                   QMessageBox::Ok);
+    }
+}

@@ -1,14 +1,14 @@
 // Fuzz target: the notes file reader, every format it accepts. Whatever it reads is saved in the
 // current format and read again; the second read must not be damaged and must give the same pages.
 
-#include "fuzzapp.h"
 #include "common/pagesdescription.h"
+#include "fuzzapp.h"
 
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "scene/notesscene.h"
 
 #include <QBuffer>
-#include <QStandardItemModel>
 #include <QStringList>
 
 #include <cstdio>
@@ -16,18 +16,7 @@
 
 namespace {
 
-// Frees the scenes the reader put into the rows, as the window does.
-class Pages : public QStandardItemModel
-{
-public:
-    ~Pages() override
-    {
-        for (int row = 0; row < rowCount(); ++row) {
-            const QStandardItem *item = this->item(row, Page::SceneColumn);
-            delete (item ? qvariant_cast<QGraphicsScene *>(item->data(Page::SceneRole)) : nullptr);
-        }
-    }
-};
+using Pages = NotesDocument;
 
 NotesFile::ReadResult read(const QByteArray &bytes, Pages &pages)
 {
@@ -52,8 +41,8 @@ QByteArray printable(const QString &text)
 
 [[noreturn]] void mismatch(const char *what, const QString &first, const QString &second)
 {
-    std::fprintf(stderr, "%s\n--- first read\n%s\n--- read of its save\n%s\n", what, printable(first).constData(),
-                 printable(second).constData());
+    std::fprintf(stderr, "%s\n--- first read\n%s\n--- read of its save\n%s\n", what,
+                 printable(first).constData(), printable(second).constData());
     // The first line that differs, on its own.
     const QStringList a = first.split(QLatin1Char('\n')), b = second.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i) {
@@ -92,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (again.damaged)
         mismatch(qPrintable(QStringLiteral("the save of what was read is damaged: ") + again.message),
                  PagesDescription::pages(first), QString());
-    if (second.rowCount() != first.rowCount())
+    if (second.pageCount() != first.pageCount())
         mismatch("page counts differ", PagesDescription::pages(first), PagesDescription::pages(second));
     const QString a = PagesDescription::pages(first);
     const QString b = PagesDescription::pages(second);

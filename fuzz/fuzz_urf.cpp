@@ -8,12 +8,11 @@
 
 #include "base/clock.h"
 #include "io/dsvlayer.h"
-#include "io/pagemodel.h"
+#include "io/notesdocument.h"
 #include "urf/notesexport.h"
 #include "urf/zukenurffile.h"
 
 #include <QBuffer>
-#include <QStandardItemModel>
 #include <QTextStream>
 #include <QTimeZone>
 
@@ -44,19 +43,22 @@ QByteArray written(ZukenUrfFile &file)
     return bytes;
 }
 
-void addPage(QStandardItemModel &model, const QString &title, const QRectF &view, const QList<DsvLayer> &layers)
+void addPage(NotesDocument &document, const QString &title, const QRectF &view, const QList<DsvLayer> &layers)
 {
-    auto *sceneItem = new QStandardItem;
-    sceneItem->setData(view, Page::ViewRectRole);
-    sceneItem->setData(layerListToMap(layers), Page::LayerMapRole);
-    model.appendRow({new QStandardItem(title), sceneItem, new QStandardItem(QStringLiteral("05.03.2024 09:07")),
-                     new QStandardItem});
+    NotesDocument::Note note;
+    note.title = title;
+    note.date = QStringLiteral("05.03.2024 09:07");
+    note.hasViewRect = true;
+    note.viewRect = view;
+    note.hasLayerMap = true;
+    note.layerMap = layerListToMap(layers);
+    document.appendPage(note);
 }
 
 // The export of three fixed pages, once as URF and once as RST.
 ZukenUrfFile fixedExport(bool rst)
 {
-    QStandardItemModel model;
+    NotesDocument model;
     DsvLayer wiring;
     wiring.name = QStringLiteral("Wiring1");
     wiring.number = 1;

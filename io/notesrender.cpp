@@ -3,8 +3,8 @@
 #include "base/clock.h"
 #include "base/progress.h"
 #include "io/filecheck.h"
+#include "io/notesdocument.h"
 #include "io/notesguard.h"
-#include "io/pagemodel.h"
 #include "io/pdfpictures.h"
 #include "io/pdfpicturescope.h"
 #include "io/targetfile.h"
@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QStandardItemModel>
 
 #include <algorithm>
 #include <cmath>
@@ -31,12 +30,6 @@
 namespace NotesRender {
 
 namespace {
-
-QString textAt(const QStandardItemModel &model, int row, int column)
-{
-    const QStandardItem *item = model.item(row, column);
-    return item ? item->text() : QString();
-}
 
 QFont headerFont()
 {
@@ -127,23 +120,22 @@ void stampCreationDate(QByteArray &pdf)
 
 } // namespace
 
-PageContent pageAt(const QStandardItemModel &model, int row)
+PageContent pageAt(const NotesDocument &document, int row)
 {
     PageContent page;
-    page.title = textAt(model, row, Page::TitleColumn);
-    page.date = textAt(model, row, Page::DateColumn);
-    page.comment = textAt(model, row, Page::CommentColumn);
-    if (const QStandardItem *item = model.item(row, Page::SceneColumn))
-        page.scene = qvariant_cast<QGraphicsScene *>(item->data(Page::SceneRole));
+    page.title = document.title(row);
+    page.date = document.date(row);
+    page.comment = document.comment(row);
+    page.scene = document.scene(row);
     return page;
 }
 
-QList<PageContent> allPages(const QStandardItemModel &model)
+QList<PageContent> allPages(const NotesDocument &document)
 {
     QList<PageContent> pages;
-    pages.reserve(model.rowCount());
-    for (int row = 0; row < model.rowCount(); ++row)
-        pages.append(pageAt(model, row));
+    pages.reserve(document.pageCount());
+    for (int row = 0; row < document.pageCount(); ++row)
+        pages.append(pageAt(document, row));
     return pages;
 }
 
@@ -211,9 +203,10 @@ Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, c
                 }
             }
             if (!content.title.isEmpty())
-                painter.drawText(QPoint(0, baseline), titleWidth <= width
-                                                          ? content.title
-                                                          : metrics.elidedText(content.title, Qt::ElideRight, width));
+                painter.drawText(QPoint(0, baseline),
+                                 titleWidth <= width
+                                     ? content.title
+                                     : metrics.elidedText(content.title, Qt::ElideRight, width));
             if (!content.date.isEmpty())
                 painter.drawText(QPoint(dateX, dateBaseline), content.date);
             QRectF target(0, pageHeaderHeight, width, std::max(0, height - pageHeaderHeight));
@@ -341,7 +334,8 @@ QImage renderPageImage(QGraphicsScene *scene, const QSize &size)
         return image; // too large to allocate
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
     const QRectF target(QPointF(0, 0), QSizeF(imageSize));
     if (size.isEmpty() && imageSize == fullSize)
         scene->render(&painter, target, QRectF(source.topLeft(), QSizeF(imageSize)), Qt::IgnoreAspectRatio);

@@ -20,7 +20,7 @@ class Progress;
 class QGraphicsScene;
 class QPagedPaintDevice;
 class QPainter;
-class QStandardItemModel;
+class NotesDocument;
 
 namespace NotesRender {
 
@@ -33,9 +33,9 @@ struct PageContent
     QGraphicsScene *scene = nullptr;
 };
 
-// The texts and scene of one row of the page model.
-PageContent pageAt(const QStandardItemModel &model, int row);
-QList<PageContent> allPages(const QStandardItemModel &model);
+// The texts and scene of one page of the document.
+PageContent pageAt(const NotesDocument &document, int row);
+QList<PageContent> allPages(const NotesDocument &document);
 
 // Draws a page's scene into target keeping its aspect ratio. The window passes one that goes
 // through its view, so that the view's zoom applies; by default the scene renders itself.
@@ -50,7 +50,7 @@ enum class Outcome { Written, Cancelled, Failed };
 
 struct PdfOptions
 {
-    bool comments = false; // print each page's comment under its picture
+    bool comments = false;       // print each page's comment under its picture
     SceneRenderer sceneRenderer; // empty: renderScene
 };
 

@@ -2,10 +2,9 @@
 
 #include "base/progress.h"
 
-#include "io/pagemodel.h"
+#include "io/notesdocument.h"
 
 #include <QCoreApplication>
-#include <QStandardItemModel>
 
 namespace NotesExport {
 
@@ -115,58 +114,53 @@ ZukenUrfResult noteResult(const QString &title, const QRectF &viewRect, const QL
 namespace {
 
 // Fills the notes case from the pages; false when progress was cancelled.
-bool addResults(ZukenUrfFile &file, QStandardItemModel *model, Progress *progress)
+bool addResults(ZukenUrfFile &file, NotesDocument *document, Progress *progress)
 {
-    if (!model)
+    if (!document)
         return true;
     ZukenUrfCase &notes = notesCase(file);
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (int row = 0; row < document->pageCount(); ++row) {
         if (progress && !progress->advance(row))
             return false;
-        QStandardItem *titleItem = model->item(row, Page::TitleColumn);
-        const QStandardItem *sceneItem = model->item(row, Page::SceneColumn);
-        if (!titleItem || !sceneItem)
+        if (!document->hasPageCells(row))
             continue;
-        if (titleItem->text().isEmpty())
-            titleItem->setText(QStringLiteral("Note %1").arg(row + 1));
-
-        const QVariant rect = sceneItem->data(Page::ViewRectRole);
-        const QVariantMap layerMap = sceneItem->data(Page::LayerMapRole).toMap();
-        if (!rect.isValid())
+        if (document->title(row).isEmpty())
+            document->setTitle(row, QStringLiteral("Note %1").arg(row + 1));
+        if (!document->hasViewRect(row))
             continue;
-        notes.results.insert(row, noteResult(titleItem->text(), rect.toRectF(), layerListFromMap(layerMap)));
+        notes.results.insert(row, noteResult(document->title(row), document->viewRect(row),
+                                             layerListFromMap(document->layerMap(row))));
     }
     return true;
 }
 
 } // namespace
 
-ZukenUrfFile buildUrfFile(QStandardItemModel *model, const QString &fileName,
-                          const ZukenUrfAppVersion &version)
+ZukenUrfFile buildUrfFile(NotesDocument *document, const QString &fileName, const ZukenUrfAppVersion &version)
 {
     ZukenUrfFile file = emptyNotesFile(fileName, version);
-    addResults(file, model, nullptr);
+    addResults(file, document, nullptr);
     return file;
 }
 
-Outcome exportNotes(QStandardItemModel *model, const QString &fileName, const ZukenUrfAppVersion &version,
+Outcome exportNotes(NotesDocument *document, const QString &fileName, const ZukenUrfAppVersion &version,
                     Progress *progress, ZukenUrfFile::SaveReport *report)
 {
     ZukenUrfFile file = emptyNotesFile(fileName, version);
-    if (!addResults(file, model, progress))
+    if (!addResults(file, document, progress))
         return Outcome::Cancelled;
     // The last step is the write (with the merge of an existing file); it is not interrupted.
-    if (progress && !progress->advance(model ? model->rowCount() : 0))
+    if (progress && !progress->advance(document ? document->pageCount() : 0))
         return Outcome::Cancelled;
     const bool written = file.save(true, report);
     if (progress)
-        progress->advance(model ? model->rowCount() + 1 : 1);
+        progress->advance(document ? document->pageCount() + 1 : 1);
     return written ? Outcome::Written : Outcome::Failed;
 }
 
-bool exportNotes(QStandardItemModel *model, const QString &fileName, const ZukenUrfAppVersion &version)
+bool exportNotes(NotesDocument *document, const QString &fileName, const ZukenUrfAppVersion &version)
 {
-    ZukenUrfFile file = buildUrfFile(model, fileName, version);
+    ZukenUrfFile file = buildUrfFile(document, fileName, version);
     return file.save(true);
 }
 

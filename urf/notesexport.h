@@ -13,7 +13,7 @@
 //     // ... FileCheck::examine(name, FileCheck::Kind::Result), asking before a replace ...
 //     ZukenUrfFile::SaveReport report;
 //     const NotesExport::Outcome outcome = NotesExport::exportNotes(
-//         noteModel, name, NotesExport::ApplicationVersion, progress.get(), &report);
+//         document, name, NotesExport::ApplicationVersion, progress.get(), &report);
 //
 // The command-line tool builds the same file with buildUrfFile or calls exportNotes.
 
@@ -25,7 +25,7 @@
 #include <QString>
 
 class Progress;
-class QStandardItemModel;
+class NotesDocument;
 
 namespace NotesExport {
 
@@ -57,27 +57,26 @@ const ZukenUrfCase &notesCase(const ZukenUrfFile &file);
 // list order, then the system layers BOARDSHAPE and PADSTACK.
 ZukenUrfResult noteResult(const QString &title, const QRectF &viewRect, const QList<DsvLayer> &layers);
 
-// The whole file from a page model laid out as in io/pagemodel.h. Untitled pages are given the
-// title "Note <row + 1>" in the model itself. Pages whose ViewRectRole holds no value add no
-// result; the others are stored under their row number, with their layers read from the page's
-// LayerMapRole map.
-ZukenUrfFile buildUrfFile(QStandardItemModel *model, const QString &fileName,
+// The whole file from the pages of a document. Untitled pages are given the title
+// "Note <row + 1>" in the document itself. Pages without a view rectangle add no result; the
+// others are stored under their row number, with the layers of the page's layer map.
+ZukenUrfFile buildUrfFile(NotesDocument *document, const QString &fileName,
                           const ZukenUrfAppVersion &version = ApplicationVersion);
 
 // buildUrfFile, then save with the verdicts of an existing file at the path carried over.
 // Returns whether the file was written.
-bool exportNotes(QStandardItemModel *model, const QString &fileName,
+bool exportNotes(NotesDocument *document, const QString &fileName,
                  const ZukenUrfAppVersion &version = ApplicationVersion);
 
 enum class Outcome { Written, Cancelled, Failed };
 
 // exportNotes with progress: one step per page while the results are gathered, one for the
-// write. The model is only read. A cancel is heard up to the start of the write, which is not
+// write. The document is only read. A cancel is heard up to the start of the write, which is not
 // interrupted; Cancelled means nothing was written. report (may
 // be null) says why a write failed and which verdicts of an existing file did not come over.
 // fileName is replaced as it stands, a link included: the caller examines it first
 // (FileCheck::examine with Kind::Result) and asks or refuses.
-Outcome exportNotes(QStandardItemModel *model, const QString &fileName, const ZukenUrfAppVersion &version,
+Outcome exportNotes(NotesDocument *document, const QString &fileName, const ZukenUrfAppVersion &version,
                     Progress *progress, ZukenUrfFile::SaveReport *report = nullptr);
 
 } // namespace NotesExport

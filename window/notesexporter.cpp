@@ -4,6 +4,7 @@
 #include "window/selectionhidden.h"
 
 #include "base/dialogs.h"
+#include "io/notesdocument.h"
 #include "urf/notesexport.h"
 #include "window/appversion.h"
 #include "window/targetcheck.h"
@@ -14,7 +15,6 @@
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPrinter>
-#include <QStandardItemModel>
 #include <QStandardPaths>
 
 #include <memory>
@@ -26,10 +26,10 @@ constexpr int NamedVerdicts = 5;
 
 } // namespace
 
-NotesExporter::NotesExporter(QWidget *window, QStandardItemModel *model, QGraphicsView *view, Window hooks)
+NotesExporter::NotesExporter(QWidget *window, NotesDocument *document, QGraphicsView *view, Window hooks)
     : QObject(window)
     , window(window)
-    , model(model)
+    , document(document)
     , view(view)
     , hooks(std::move(hooks))
 {
@@ -48,10 +48,10 @@ void NotesExporter::saveUrf()
         return;
     hooks.submitPendingEdits();
     std::unique_ptr<Progress> progress = Dialogs::current().progress(
-        {window, tr("Save URF-Data"), tr("Writing the review result..."), model->rowCount() + 1, true});
+        {window, tr("Save URF-Data"), tr("Writing the review result..."), document->pageCount() + 1, true});
     ZukenUrfFile::SaveReport report;
     const NotesExport::Outcome outcome = NotesExport::exportNotes(
-        model, target, {AppVersion::Major, AppVersion::Minor, AppVersion::Patch}, progress.get(), &report);
+        document, target, {AppVersion::Major, AppVersion::Minor, AppVersion::Patch}, progress.get(), &report);
     progress.reset();
     // The user asked for this file; a write that did not happen is worth a word.
     if (outcome == NotesExport::Outcome::Written)
@@ -87,7 +87,7 @@ void NotesExporter::saveImages()
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!dir.isEmpty()) {
         QGraphicsScene *shown = view->scene();
-        const QList<NotesRender::PageContent> pages = NotesRender::allPages(*model);
+        const QList<NotesRender::PageContent> pages = NotesRender::allPages(*document);
         std::unique_ptr<Progress> progress = Dialogs::current().progress(
             {window, tr("Save Images"), tr("Saving the note pages as images..."), int(pages.size()), true});
         // Each page as the view shows it: its current size, zoom and scroll position.
@@ -167,7 +167,7 @@ void NotesExporter::exportPdf()
     QList<NotesRender::PageContent> pages;
     hooks.submitPendingEdits();
     if (allPages)
-        pages = NotesRender::allPages(*model);
+        pages = NotesRender::allPages(*document);
     else // the fields as they stand, even when not yet stored in the model
         pages.append(hooks.shownPage());
     writePdf(target, fileName, printer, pages, comments);

@@ -10,7 +10,7 @@
 
 class QGraphicsView;
 class QPrinter;
-class QStandardItemModel;
+class NotesDocument;
 class QWidget;
 
 // The exports of the notes window: the review result (URF), one picture per page, and the PDF.
@@ -35,7 +35,7 @@ public:
         std::function<void()> showFirstPage;
     };
 
-    NotesExporter(QWidget *window, QStandardItemModel *model, QGraphicsView *view, Window hooks);
+    NotesExporter(QWidget *window, NotesDocument *document, QGraphicsView *view, Window hooks);
 
     void saveUrf();
     void saveImages();
@@ -53,7 +53,7 @@ private:
                   const QList<NotesRender::PageContent> &pages, bool comments);
 
     QWidget *window;
-    QStandardItemModel *model;
+    NotesDocument *document;
     QGraphicsView *view;
     Window hooks;
 };

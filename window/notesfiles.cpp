@@ -6,8 +6,9 @@
 
 #include "base/dialogs.h"
 #include "io/filecheck.h"
+#include "io/notesdocument.h"
 #include "io/notesguard.h"
-#include "io/pagemodel.h"
+#include "scene/notestextitem.h"
 #include "window/appversion.h"
 #include "window/noteskeeper.h"
 #include "window/targetcheck.h"
@@ -45,11 +46,11 @@ void tell(const QString &text)
 
 } // namespace
 
-NotesFiles::NotesFiles(QWidget *window, QStandardItemModel *model, QDataWidgetMapper *mapper,
+NotesFiles::NotesFiles(QWidget *window, NotesDocument *document, QDataWidgetMapper *mapper,
                        QUndoStack *undoStack, const QString &fileName, Window hooks)
     : QObject(window)
     , window(window)
-    , model(model)
+    , document(document)
     , mapper(mapper)
     , undoStack(undoStack)
     , hooks(std::move(hooks))
@@ -86,14 +87,14 @@ NotesFile::SaveResult NotesFiles::write(const QString &path, bool showProgress)
     std::unique_ptr<Progress> progress;
     if (showProgress) {
         progress = Dialogs::current().progress(
-            {window, tr("Save Notes"), tr("Saving the notes..."), model->rowCount(), false});
+            {window, tr("Save Notes"), tr("Saving the notes..."), document->pageCount(), false});
     }
     NotesFile::WriteProgress advanced;
     if (progress)
         advanced = [&progress](int done, int) { progress->advance(done); };
     // The file is replaced only once the new one is complete.
     const NotesFile::SaveResult result =
-        NotesFile::saveNotesFile(written, *model, fileVersionMajor, fileVersionMinor, advanced);
+        NotesFile::saveNotesFile(written, *document, fileVersionMajor, fileVersionMinor, advanced);
     progress.reset();
     // The target moves only with a complete write: after a failed "Save as" the window keeps
     // saving where its pages are known to be.
@@ -116,7 +117,7 @@ bool NotesFiles::saveReporting(const QString &path)
         return otherName && askAndSave();
     const NotesFile::SaveResult result = write(target, true);
     if (result.ok) {
-        const int notes = model->rowCount();
+        const int notes = document->pageCount();
         const QString name = QFileInfo(target).fileName();
         hooks.showStatusMessage(notes == 1 ? tr("Saved 1 note to %1").arg(name)
                                            : tr("Saved %1 notes to %2").arg(notes).arg(name));
@@ -167,8 +168,6 @@ void NotesFiles::setTitleFromFile()
 NotesFile::ReadResult NotesFiles::readPages(const QString &source)
 {
     NotesFile::ReadOptions options;
-    options.currentIndex = mapper->currentIndex();
-    options.textItemCreated = hooks.textItemRead;
     // Reading shows how far it is, in thousandths of the file.
     std::unique_ptr<Progress> progress = Dialogs::current().progress(
         {window, tr("Load existing Notes"), tr("Reading the notes..."), 1000, false});
@@ -178,7 +177,14 @@ NotesFile::ReadResult NotesFiles::readPages(const QString &source)
     };
     // The page label follows the model row by row; for a file it is set once, after the read.
     readingPages = true;
-    const NotesFile::ReadResult result = NotesFile::loadNotesFile(source, *model, hooks.createScene, options);
+    const NotesFile::ReadResult result =
+        NotesFile::loadNotesFile(source, *document, hooks.createScene, options);
+    // Untitled pages are named after the page shown while reading, which does not move.
+    NotesFile::nameUntitledPages(*document, result, mapper->currentIndex());
+    for (int row = result.firstRow; row >= 0 && row < result.firstRow + result.pagesRead; ++row) {
+        for (NotesTextItem *item : document->items(row).texts)
+            hooks.textItemRead(item);
+    }
     readingPages = false;
     progress.reset();
     hooks.pagesRead();
@@ -260,7 +266,7 @@ void NotesFiles::takeFrom(const QString &fileName)
 {
     // Pages still shown after the save question were kept on purpose ("No"): the file's pages
     // are added to them.
-    if (model->rowCount() > 0)
+    if (document->pageCount() > 0)
         append(fileName);
     else
         loadFrom(fileName);
@@ -289,8 +295,8 @@ void NotesFiles::createKeeper(QTextDocument *comment)
     keeper = new NotesKeeper([this] { return serializePages(); }, window);
     keeper->watchUndoStack(undoStack);
     const auto changed = [this] { keeper->markChanged(); };
-    connect(model, &QStandardItemModel::rowsInserted, keeper, changed);
-    connect(model, &QStandardItemModel::rowsRemoved, keeper, changed);
+    connect(document->model(), &QStandardItemModel::rowsInserted, keeper, changed);
+    connect(document->model(), &QStandardItemModel::rowsRemoved, keeper, changed);
     // The mapper writes every editor back when it loses focus, also when nothing was typed: the
     // comment comes back reworded by the toolkit and the view, which has no editable property,
     // as an empty value. Only typing and real page data count as changes.
@@ -300,20 +306,12 @@ void NotesFiles::createKeeper(QTextDocument *comment)
         if (typed)
             *commentTyped = true;
     });
-    connect(model, &QStandardItemModel::dataChanged, keeper,
-            [this, commentTyped](const QModelIndex &topLeft, const QModelIndex &bottomRight,
-                                 const QList<int> &roles) {
-                if (topLeft.column() == bottomRight.column()) {
-                    if (topLeft.column() == Page::CommentColumn) {
-                        if (!*commentTyped)
-                            return;
-                        *commentTyped = false;
-                    }
-                    const bool pageData = roles.isEmpty() || roles.contains(Page::SceneRole) ||
-                                          roles.contains(Page::ViewRectRole) ||
-                                          roles.contains(Page::LayerMapRole);
-                    if (topLeft.column() == Page::SceneColumn && !pageData)
+    connect(document, &NotesDocument::noteChanged, keeper,
+            [this, commentTyped](int, NotesDocument::Part part) {
+                if (part == NotesDocument::Part::Comment) {
+                    if (!*commentTyped)
                         return;
+                    *commentTyped = false;
                 }
                 keeper->markChanged();
             });
@@ -321,11 +319,11 @@ void NotesFiles::createKeeper(QTextDocument *comment)
 
 QByteArray NotesFiles::serializePages() const
 {
-    if (model->rowCount() == 0)
+    if (document->pageCount() == 0)
         return {};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!NotesFile::writeNotes(&buffer, *model, fileVersionMajor, fileVersionMinor))
+    if (!NotesFile::writeNotes(&buffer, *document, fileVersionMajor, fileVersionMinor))
         return {};
     return buffer.data();
 }
@@ -424,7 +422,7 @@ void NotesFiles::keepPagesOnClose()
     QString failure;
     if (!target.isEmpty()) {
         const NotesFile::SaveResult result =
-            NotesFile::saveNotesFile(target, *model, fileVersionMajor, fileVersionMinor);
+            NotesFile::saveNotesFile(target, *document, fileVersionMajor, fileVersionMinor);
         if (result.ok) {
             if (!keeper)
                 return;

@@ -10,7 +10,7 @@
 class NotesKeeper;
 class NotesTextItem;
 class QDataWidgetMapper;
-class QStandardItemModel;
+class NotesDocument;
 class QTextDocument;
 class QUndoStack;
 class QWidget;
@@ -41,7 +41,7 @@ public:
         std::function<void(NotesTextItem *)> textItemRead;
     };
 
-    NotesFiles(QWidget *window, QStandardItemModel *model, QDataWidgetMapper *mapper, QUndoStack *undoStack,
+    NotesFiles(QWidget *window, NotesDocument *document, QDataWidgetMapper *mapper, QUndoStack *undoStack,
                const QString &fileName, Window hooks);
 
     QString fileName() const { return notesFileName; }
@@ -97,7 +97,7 @@ private:
     bool confirmOverwriteChanged(const QString &target, bool *askedForOtherName);
 
     QWidget *window;
-    QStandardItemModel *model;
+    NotesDocument *document;
     QDataWidgetMapper *mapper;
     QUndoStack *undoStack;
     Window hooks;

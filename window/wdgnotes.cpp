@@ -2,6 +2,7 @@
 
 #include "window/wdgnotes.h"
 
+#include "io/notesdocument.h"
 #include "io/pagemodel.h"
 #include "window/appversion.h"
 #include "window/notescommentedit.h"
@@ -39,7 +40,8 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     WidgetDialogs::makeDefault();
 
     undoStack = new QUndoStack(this);
-    noteModel = new QStandardItemModel(this);
+    notesDocument = new NotesDocument(this);
+    noteModel = notesDocument->model();
     noteMapper = new QDataWidgetMapper(this);
     noteMapper->setModel(noteModel);
     createFiles(fileName);
@@ -67,7 +69,7 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
 WdgNotes::~WdgNotes()
 {
     // The host relies on an edit-mode window keeping its pages when it goes away.
-    if (!viewOnly && noteModel->rowCount() > 0)
+    if (!viewOnly && notesDocument->pageCount() > 0)
         files->keepPagesOnClose();
     else if (NotesKeeper *keeper = notesKeeper())
         keeper->removeRecoveryCopy(); // a clean close leaves nothing to recover

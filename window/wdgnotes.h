@@ -44,6 +44,7 @@ class NotesExporter;
 class NotesFiles;
 class NotesStyleBar;
 class NotesZoomStrip;
+class NotesDocument;
 class QStandardItemModel;
 class QTextEdit;
 class QToolBar;
@@ -80,6 +81,7 @@ public:
     bool isViewOnly() const { return viewOnly; }
     bool isToolLocked() const { return toolLock; }
     QStandardItemModel *model() const { return noteModel; }
+    NotesDocument *document() const { return notesDocument; }
     QDataWidgetMapper *mapper() const { return noteMapper; }
     QUndoStack *undoHistory() const { return undoStack; }
     // The keeper of an edit-mode window's lock, recovery copy and unsaved changes; nullptr when
@@ -191,8 +193,7 @@ private:
 
     // The scene shown in the view, or nullptr.
     NotesScene *currentScene() const;
-    // The scene a page row holds (SceneRole of its scene item), or nullptr.
-    static QGraphicsScene *sceneOfItem(const QStandardItem *sceneItem);
+    // The scene of a page, or nullptr.
     QGraphicsScene *pageScene(int row) const;
     // Common part of the five shape insert slots.
     void shapeInserted(QGraphicsItem *item);
@@ -226,8 +227,6 @@ private:
     void dropFiles(const QStringList &files);
     // Counts typing in the text items of the page shown as an unsaved change.
     void watchTextItems(QGraphicsScene *scene);
-    // Removes and deletes all items of a page scene, then the scene.
-    static void deletePageScene(QGraphicsScene *scene);
     // Empties the title, date and comment editors once no page is left to show.
     void clearEditors();
     // The view as the page shows, without the strips laid over it; the whole view by default.
@@ -242,7 +241,8 @@ private:
     // The window can no longer edit (another editor holds its file).
     void becomeViewOnly();
 
-    QStandardItemModel *noteModel = nullptr;
+    NotesDocument *notesDocument = nullptr;
+    QStandardItemModel *noteModel = nullptr; // notesDocument's, for the page mapper
     QDataWidgetMapper *noteMapper = nullptr;
 
     QPushButton *loadNotesButton = nullptr;

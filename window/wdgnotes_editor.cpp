@@ -6,7 +6,7 @@
 
 #include "base/dialogs.h"
 #include "io/filecheck.h"
-#include "io/pagemodel.h"
+#include "io/notesdocument.h"
 #include "window/notesfiles.h"
 #include "window/noteskeeper.h"
 #include "window/notesstylebar.h"
@@ -84,7 +84,7 @@ bool isNotesFile(const QString &path)
 void WdgNotes::createEditorControls()
 {
     zoomStrip = new NotesZoomStrip(this, notesView, [this] {
-        return NotesZoomStrip::PagePosition{noteMapper->currentIndex(), noteModel->rowCount()};
+        return NotesZoomStrip::PagePosition{noteMapper->currentIndex(), notesDocument->pageCount()};
     });
 
     // How to start, over an empty view.
@@ -181,7 +181,7 @@ QString WdgNotes::statusMessage() const
 
 void WdgNotes::updateEmptyHint()
 {
-    const bool empty = standalone && noteModel->rowCount() == 0;
+    const bool empty = standalone && notesDocument->pageCount() == 0;
     if (empty) {
         emptyHint->setText(viewOnly ? tr("Drop a notes file here, or click \"Load existing Notes\".")
                                     : tr("Drop images or a notes file here, or click \"New Note\"."));
@@ -273,7 +273,7 @@ void WdgNotes::dropFiles(const QStringList &files)
 
 bool WdgNotes::openNotesFile(const QString &path)
 {
-    if (noteModel->rowCount() > 0 && !cleanNotes())
+    if (notesDocument->pageCount() > 0 && !cleanNotes())
         return false;
     files->takeFrom(QFileInfo(path).absoluteFilePath());
     return true;
@@ -317,7 +317,7 @@ QStringList WdgNotes::addImagePages(const QStringList &files)
 bool WdgNotes::addPastedPicture(const QImage &image)
 {
     const int row = noteMapper->currentIndex();
-    if (viewOnly || image.isNull() || !noteModel->item(row, Page::SceneColumn))
+    if (viewOnly || image.isNull() || !notesDocument->hasPageCells(row))
         return false;
     addPicture(image);
     updateButtons(row);
@@ -337,7 +337,7 @@ void WdgNotes::closeEvent(QCloseEvent *event)
         return;
     }
     submitPendingEdits();
-    const bool nothingToSave = noteModel->rowCount() == 0 && files->fileName().isEmpty();
+    const bool nothingToSave = notesDocument->pageCount() == 0 && files->fileName().isEmpty();
     if (!keeper->hasUnsavedChanges() || nothingToSave) {
         QWidget::closeEvent(event);
         return;

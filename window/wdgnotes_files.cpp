@@ -2,6 +2,7 @@
 
 #include "window/wdgnotes.h"
 
+#include "io/notesdocument.h"
 #include "window/notesfiles.h"
 #include "window/noteskeeper.h"
 #include "window/noteszoomstrip.h"
@@ -26,7 +27,7 @@ void WdgNotes::createFiles(const QString &fileName)
     hooks.textItemRead = [this](NotesTextItem *item) {
         connect(item, &NotesTextItem::rotateText, this, &WdgNotes::rotateText, Qt::UniqueConnection);
     };
-    files = new NotesFiles(this, noteModel, noteMapper, undoStack, fileName, std::move(hooks));
+    files = new NotesFiles(this, notesDocument, noteMapper, undoStack, fileName, std::move(hooks));
 }
 
 QString WdgNotes::currentNotesFileName() const
@@ -65,7 +66,7 @@ void WdgNotes::loadExistingNotes()
 {
     // The viewer clears without asking, so it does so only once a file is chosen: a cancelled
     // dialog changes nothing.
-    if (!viewOnly && noteModel->rowCount() > 0 && !cleanNotes())
+    if (!viewOnly && notesDocument->pageCount() > 0 && !cleanNotes())
         return;
     const QString fileName = files->askFileToOpen();
     // A cancelled dialog keeps the current file: pages still shown belong to it and are saved there.

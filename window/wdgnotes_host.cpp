@@ -3,7 +3,7 @@
 
 #include "window/wdgnotes.h"
 
-#include "io/pagemodel.h"
+#include "io/notesdocument.h"
 #include "scene/notesconstants.h"
 #include "scene/notespictureitem.h"
 #include "window/notesexporter.h"
@@ -38,17 +38,16 @@ void WdgNotes::createdImage(QPixmap *image, QList<DsvLayer> layers, QRectF rect)
     picture->setTransformOriginPoint(picture->boundingRect().center());
 
     const int row = noteMapper->currentIndex();
-    QStandardItem *sceneItem = noteModel->item(row, Page::SceneColumn);
-    if (QGraphicsScene *scene = sceneOfItem(sceneItem)) {
+    if (QGraphicsScene *scene = notesDocument->scene(row)) {
         scene->addItem(picture.release());
-        sceneItem->setData(rect, Page::ViewRectRole);
+        notesDocument->setViewRect(row, rect);
         // The page remembers the layers of its host pictures so that the view can be shown again
         // and exported; later pictures win for layers of the same name.
         if (!layerMap.isEmpty()) {
-            QVariantMap pageMap = sceneItem->data(Page::LayerMapRole).toMap();
+            QVariantMap pageMap = notesDocument->layerMap(row);
             for (auto it = layerMap.cbegin(); it != layerMap.cend(); ++it)
                 pageMap.insert(it.key(), it.value());
-            sceneItem->setData(pageMap, Page::LayerMapRole);
+            notesDocument->setLayerMap(row, pageMap);
         }
     }
 
@@ -105,12 +104,12 @@ bool WdgNotes::addPicture(const QImage &image)
     picture->setZValue(PictureZ);
     picture->setData(PictureHasLayersKey, false);
 
-    QStandardItem *sceneItem = noteModel->item(noteMapper->currentIndex(), Page::SceneColumn);
-    if (QGraphicsScene *scene = sceneOfItem(sceneItem)) {
+    const int row = noteMapper->currentIndex();
+    if (QGraphicsScene *scene = notesDocument->scene(row)) {
         scene->addItem(picture.release());
         // The page no longer shows the host's view.
-        sceneItem->setData(QRectF(), Page::ViewRectRole);
-        sceneItem->setData(QVariantMap(), Page::LayerMapRole);
+        notesDocument->setViewRect(row, QRectF());
+        notesDocument->setLayerMap(row, QVariantMap());
     }
     return true;
 }
@@ -152,7 +151,7 @@ void WdgNotes::createExporter()
     };
     hooks.showStatusMessage = [this](const QString &text) { zoomStrip->showStatusMessage(text); };
     hooks.showFirstPage = [this] { noteMapper->toFirst(); };
-    exporter = new NotesExporter(this, noteModel, notesView, std::move(hooks));
+    exporter = new NotesExporter(this, notesDocument, notesView, std::move(hooks));
 }
 
 void WdgNotes::onSaveUrf()

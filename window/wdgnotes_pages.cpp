@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/dialogs.h"
+#include "io/notesdocument.h"
 #include "io/pagemodel.h"
 #include "scene/notesconstants.h"
 #include "scene/wdgresizecommand.h"
@@ -18,18 +19,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTextEdit>
 #include <QUndoStack>
 
-QGraphicsScene *WdgNotes::sceneOfItem(const QStandardItem *sceneItem)
-{
-    return sceneItem ? qvariant_cast<QGraphicsScene *>(sceneItem->data(Page::SceneRole)) : nullptr;
-}
-
 QGraphicsScene *WdgNotes::pageScene(int row) const
 {
-    return sceneOfItem(noteModel->item(row, Page::SceneColumn));
+    return notesDocument->scene(row);
 }
 
 NotesScene *WdgNotes::createPageScene()
@@ -78,14 +73,11 @@ void WdgNotes::addNewNote()
 
 int WdgNotes::appendPage(const QString &title)
 {
-    const int newRow = noteModel->rowCount();
-    auto *titleItem = new QStandardItem(title);
-    auto *sceneItem = new QStandardItem;
-    sceneItem->setData(QVariant::fromValue(createPageScene()), Page::SceneRole);
-    auto *dateItem = new QStandardItem(Clock::now().toString(QLatin1String(Page::DateFormat)));
-    auto *commentItem = new QStandardItem(QString());
-    noteModel->appendRow({titleItem, sceneItem, dateItem, commentItem});
-    return newRow;
+    NotesDocument::Note note;
+    note.title = title;
+    note.date = Clock::now().toString(QLatin1String(Page::DateFormat));
+    note.scene = createPageScene();
+    return notesDocument->appendPage(note);
 }
 
 void WdgNotes::deleteNote()
@@ -99,11 +91,11 @@ void WdgNotes::deleteNote()
 
     // Commands on the stack may point at the page's items and scene.
     undoStack->clear();
-    const QList<QStandardItem *> taken = noteModel->takeRow(row);
+    const NotesDocument::OwnedScene taken = notesDocument->takePage(row);
 
     // The deleted page stays in the view until the next one is shown, so that the style chosen
     // on it carries over like on any other page switch.
-    const int rows = noteModel->rowCount();
+    const int rows = notesDocument->pageCount();
     if (rows == 0) {
         detachView();
         clearEditors();
@@ -114,19 +106,14 @@ void WdgNotes::deleteNote()
         noteMapper->setCurrentIndex(row);
     }
 
-    for (QStandardItem *item : taken) {
-        if (QGraphicsScene *scene = sceneOfItem(item)) {
-            if (scene == notesView->scene())
-                detachView();
-            deletePageScene(scene);
-        }
-        delete item;
-    }
+    // The scene goes when taken does, after the view has let go of it.
+    if (taken && taken.get() == notesView->scene())
+        detachView();
 }
 
 bool WdgNotes::cleanNotes()
 {
-    if (noteModel->rowCount() == 0)
+    if (notesDocument->pageCount() == 0)
         return true;
 
     if (!viewOnly) {
@@ -151,26 +138,9 @@ void WdgNotes::clearAllNotes()
     // Commands on the stack point at items and scenes that are about to go.
     undoStack->clear();
     detachView();
-    for (int row = 0; row < noteModel->rowCount(); ++row)
-        deletePageScene(pageScene(row));
-    noteModel->clear();
+    notesDocument->clear();
     clearEditors();
     updateButtons(-1);
-}
-
-void WdgNotes::deletePageScene(QGraphicsScene *scene)
-{
-    if (!scene)
-        return;
-    // A text item losing focus while it is taken out would ask the scene to delete it later,
-    // after the scene itself is gone.
-    const QList<QGraphicsItem *> items = scene->items();
-    for (QGraphicsItem *item : items) {
-        if (QGraphicsObject *object = item->toGraphicsObject())
-            object->blockSignals(true);
-    }
-    // The scene deletes every item it holds (children with their parents) and its own gesture state.
-    delete scene;
 }
 
 void WdgNotes::dropSceneConnections()
@@ -195,12 +165,11 @@ void WdgNotes::clearEditors()
 
 void WdgNotes::drawScene(int row)
 {
-    QStandardItem *sceneItem = noteModel->item(row, Page::SceneColumn);
-    if (sceneItem) {
+    if (notesDocument->hasPageCells(row)) {
         NotesScene *previous = currentScene();
         dropSceneConnections();
 
-        auto *scene = qobject_cast<NotesScene *>(sceneOfItem(sceneItem));
+        NotesScene *scene = notesDocument->notesScene(row);
 
         // The style the user chose follows him to the next page; the line style and mode do not.
         // Only new items take it: the annotations of the page shown keep theirs.
@@ -217,13 +186,13 @@ void WdgNotes::drawScene(int row)
         if (scene)
             connectScene(scene);
 
-        const QVariant rect = sceneItem->data(Page::ViewRectRole);
-        const QVariantMap layerMap = sceneItem->data(Page::LayerMapRole).toMap();
+        const QRectF rect = notesDocument->viewRect(row);
+        const QVariantMap layerMap = notesDocument->layerMap(row);
         // A pasted picture's page has a null rectangle: there is no host view to go back to.
-        if (rect.isValid() && !rect.toRectF().isNull() && !layerMap.isEmpty()) {
+        if (!rect.isNull() && !layerMap.isEmpty()) {
             const QList<DsvLayer> layers = layerListFromMap(layerMap);
             if (sendView)
-                emit showNotePos(rect.toRectF(), layers);
+                emit showNotePos(rect, layers);
         }
         zoomStrip->keepFitted();
     }
@@ -268,5 +237,5 @@ void WdgNotes::connectScene(NotesScene *scene)
 void WdgNotes::updateButtons(int row)
 {
     previousButton->setEnabled(row > 0);
-    nextButton->setEnabled(row < noteModel->rowCount() - 1);
+    nextButton->setEnabled(row < notesDocument->pageCount() - 1);
 }

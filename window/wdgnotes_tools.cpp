@@ -2,6 +2,7 @@
 
 #include "window/wdgnotes.h"
 
+#include "io/notesdocument.h"
 #include "scene/notesconstants.h"
 #include "scene/wdgaddcommand.h"
 #include "scene/wdgdeletecommand.h"
@@ -74,12 +75,9 @@ void WdgNotes::showPageOfStep(int index)
     QGraphicsScene *scene = step ? step->pageScene() : nullptr;
     if (!scene || scene == notesView->scene())
         return;
-    for (int row = 0; row < noteModel->rowCount(); ++row) {
-        if (pageScene(row) == scene) {
-            noteMapper->setCurrentIndex(row); // the view keeps its zoom
-            return;
-        }
-    }
+    const int row = notesDocument->rowOfScene(scene);
+    if (row >= 0)
+        noteMapper->setCurrentIndex(row); // the view keeps its zoom
 }
 
 void WdgNotes::createToolActions()

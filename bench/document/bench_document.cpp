@@ -15,8 +15,8 @@
 //        bench_document resave FILE N    (reads and writes FILE N times, for a profiler)
 
 #include "examples/generator/syntheticboard.h"
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
-#include "io/pagemodel.h"
 #include "scene/notesarrow.h"
 #include "scene/notespictureitem.h"
 #include "scene/notesrectangleitem.h"
@@ -30,12 +30,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <unistd.h>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -64,20 +63,13 @@ std::pair<double, double> memoryMiB()
     return {rss, hwm};
 }
 
-void deleteScenes(QStandardItemModel &model)
-{
-    for (int row = 0; row < model.rowCount(); ++row)
-        delete qvariant_cast<QGraphicsScene *>(model.item(row, Page::SceneColumn)->data(Page::SceneRole));
-    model.clear();
-}
-
 // The document: page i looks at a different part of the board.
 void makeDocument(const QString &path, int pages, qint64 *pngBytes)
 {
     const SyntheticBoard board;
     const QRectF extent = board.extent();
     const QList<DsvLayer> layers = SyntheticBoard::reviewLayers();
-    QStandardItemModel model;
+    NotesDocument document;
     *pngBytes = 0;
     for (int i = 0; i < pages; ++i) {
         const double zoom = 1.0 + (i % 5) * 0.6;
@@ -96,16 +88,18 @@ void makeDocument(const QString &path, int pages, qint64 *pngBytes)
         picture->releaseDecoded();
         scene->addItem(new NotesArrow(QLineF(200, 200, 600, 500), Qt::red, QPointF()));
         scene->addItem(new NotesRectangleItem(QRectF(800, 300, 400, 250), Qt::blue, 3, Qt::DashLine));
-        auto *sceneItem = new QStandardItem;
-        sceneItem->setData(QVariant::fromValue(static_cast<QGraphicsScene *>(scene)), Page::SceneRole);
-        sceneItem->setData(view, Page::ViewRectRole);
-        sceneItem->setData(layerListToMap(layers), Page::LayerMapRole);
-        model.appendRow({new QStandardItem(QStringLiteral("Finding %1").arg(i + 1)), sceneItem,
-                         new QStandardItem(QStringLiteral("05.03.2024 09:07")),
-                         new QStandardItem(QStringLiteral("<p>Check clearance near U%1.</p>").arg(i + 1))});
+        NotesDocument::Note note;
+        note.title = QStringLiteral("Finding %1").arg(i + 1);
+        note.date = QStringLiteral("05.03.2024 09:07");
+        note.comment = QStringLiteral("<p>Check clearance near U%1.</p>").arg(i + 1);
+        note.hasViewRect = true;
+        note.viewRect = view;
+        note.hasLayerMap = true;
+        note.layerMap = layerListToMap(layers);
+        note.scene = scene;
+        document.appendPage(note);
     }
-    NotesFile::saveNotesFile(path, model);
-    deleteScenes(model);
+    NotesFile::saveNotesFile(path, document);
 }
 
 // Answers as a user does: the file to open or to export to, Yes to every question, the page set-up
@@ -118,8 +112,14 @@ public:
     {
     }
     QMessageBox::StandardButton message(const Message &) override { return QMessageBox::Yes; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return out; }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return out; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return out;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return out;
+    }
     bool pageSetup(QPrinter *, QWidget *) override { return true; }
 
 private:
@@ -154,7 +154,7 @@ int openChild(const QString &path)
     const double openMs = ms(timer);
     const auto [rss, hwm] = memoryMiB();
     std::printf("%.1f %.1f %.1f\n", openMs, rss, startMs);
-    return viewer.model()->rowCount() > 0 ? 0 : 1;
+    return viewer.document()->pageCount() > 0 ? 0 : 1;
 }
 
 int pdfChild(const QString &path, const QString &out)
@@ -243,10 +243,9 @@ int main(int argc, char **argv)
     if (args.size() == 4 && args[1] == QLatin1String("resave")) {
         QTemporaryDir dir;
         for (int i = 0; i < args[3].toInt(); ++i) {
-            QStandardItemModel model;
-            NotesFile::loadNotesFile(args[2], model, [] { return new NotesScene; });
-            NotesFile::saveNotesFile(dir.filePath(QStringLiteral("resaved.nts")), model);
-            deleteScenes(model);
+            NotesDocument document;
+            NotesFile::loadNotesFile(args[2], document, [] { return new NotesScene; });
+            NotesFile::saveNotesFile(dir.filePath(QStringLiteral("resaved.nts")), document);
         }
         return 0;
     }
@@ -286,7 +285,8 @@ int main(int argc, char **argv)
     std::printf("open (Load existing Notes), first page shown %8.1f ms\n"
                 "   floor (read bytes + decode one) in a new process %8.1f ms   ratio %.2f\n"
                 "   floor in a process that read the file before     %8.1f ms   ratio %.2f\n",
-                openMs, floor.median(), openMs / floor.median(), warmFloor.median(), openMs / warmFloor.median());
+                openMs, floor.median(), openMs / floor.median(), warmFloor.median(),
+                openMs / warmFloor.median());
     std::printf("viewer started with the file, first page shown %8.1f ms (window construction included)\n",
                 start.median());
     std::printf("resident memory, file open and one page shown %8.1f MiB\n", rss.median());
@@ -316,12 +316,11 @@ int main(int argc, char **argv)
         // Both write a new file: replacing one would add the old file's removal to the resave only.
         QFile::remove(out);
         timer.restart();
-        QStandardItemModel model;
-        NotesFile::loadNotesFile(path, model, [] { return new NotesScene; });
+        NotesDocument document;
+        NotesFile::loadNotesFile(path, document, [] { return new NotesScene; });
         readPart.add(ms(timer));
-        NotesFile::saveNotesFile(out, model);
+        NotesFile::saveNotesFile(out, document);
         resave.add(ms(timer));
-        deleteScenes(model);
         QFile a(path), b(out);
         identical = identical && a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) &&
                     a.readAll() == b.readAll();
@@ -330,10 +329,12 @@ int main(int argc, char **argv)
     const double copyMs = copy.median();
     const double readMs = readPart.median();
     const double syncedMs = copySynced.median();
-    std::printf("resave                   %8.1f ms   floor (copy the file) %8.1f ms   ratio %.2f   bytes identical: %s\n"
-                "                         (read %.1f ms, write %.1f ms; copy and sync to disk %.1f ms, ratio %.2f)\n",
-                resaveMs, copyMs, resaveMs / copyMs, identical ? "yes" : "NO", readMs, resaveMs - readMs, syncedMs,
-                resaveMs / syncedMs);
+    std::printf(
+        "resave                   %8.1f ms   floor (copy the file) %8.1f ms   ratio %.2f   bytes identical: "
+        "%s\n"
+        "                         (read %.1f ms, write %.1f ms; copy and sync to disk %.1f ms, ratio %.2f)\n",
+        resaveMs, copyMs, resaveMs / copyMs, identical ? "yes" : "NO", readMs, resaveMs - readMs, syncedMs,
+        resaveMs / syncedMs);
 
     Median pdf, pdfPeak;
     qint64 pdfBytes = 0;
@@ -346,7 +347,8 @@ int main(int argc, char **argv)
         }
         pdfBytes = QFileInfo(out).size();
     }
-    std::printf("PDF of all pages         %8.1f ms   peak %8.1f MiB   size %.1f MB = %.2f x the pictures' PNG bytes\n",
+    std::printf("PDF of all pages         %8.1f ms   peak %8.1f MiB   size %.1f MB = %.2f x the pictures' "
+                "PNG bytes\n",
                 pdf.median(), pdfPeak.median(), pdfBytes / 1e6, double(pdfBytes) / double(pngBytes));
     return identical ? 0 : 2;
 }

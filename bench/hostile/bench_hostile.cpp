@@ -8,9 +8,9 @@
 //        bench_hostile            times each budget at its limit: rich text laid out at the edge
 //                                 of each bound, the largest page image, the dearest outline
 
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "io/notesrender.h"
-#include "io/pagemodel.h"
 #include "scene/noteslineitem.h"
 #include "scene/notespictureitem.h"
 #include "scene/notespolylineitem.h"
@@ -25,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QRandomGenerator>
-#include <QStandardItemModel>
 #include <QTest>
 
 #include <cstdio>
@@ -94,18 +93,19 @@ NotesPictureItem *picture()
 // One page file: fill gets a scene (with a picture when asked) and gives the page's comment.
 void writePage(const QString &path, bool withPicture, const std::function<QString(NotesScene &)> &fill)
 {
-    QStandardItemModel model;
+    NotesDocument document;
     auto *scene = new NotesScene;
     if (withPicture)
         scene->addItem(picture());
-    const QString comment = fill(*scene);
-    auto *sceneItem = new QStandardItem;
-    sceneItem->setData(QVariant::fromValue(static_cast<QGraphicsScene *>(scene)), Page::SceneRole);
-    sceneItem->setData(QRectF(0, 0, 10, 10), Page::ViewRectRole);
-    model.appendRow({new QStandardItem(QStringLiteral("Hostile")), sceneItem,
-                     new QStandardItem(QStringLiteral("05.03.2024 09:07")), new QStandardItem(comment)});
-    NotesFile::saveNotesFile(path, model);
-    delete scene;
+    NotesDocument::Note note;
+    note.title = QStringLiteral("Hostile");
+    note.date = QStringLiteral("05.03.2024 09:07");
+    note.comment = fill(*scene);
+    note.hasViewRect = true;
+    note.viewRect = QRectF(0, 0, 10, 10);
+    note.scene = scene;
+    document.appendPage(note);
+    NotesFile::saveNotesFile(path, document);
 }
 
 // A text item holding html as it is: a flattened document writes what it was given.

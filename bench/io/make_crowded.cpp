@@ -8,8 +8,8 @@
 // middle, goes to the next page and prints the milliseconds of each step and the memory.
 
 #include "io/fontstream.h"
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
-#include "io/pagemodel.h"
 #include "scene/notesarrow.h"
 #include "scene/notespictureitem.h"
 #include "scene/notesscene.h"
@@ -25,7 +25,6 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QMouseEvent>
-#include <QStandardItemModel>
 
 #include <cstdio>
 
@@ -113,7 +112,7 @@ int view(const QString &file)
     viewport->grab();
     const qint64 paged = timer.restart();
     std::printf("pages %d load %lld ms, paint %lld ms, click %lld ms, next page %lld ms, peak %ld MiB\n",
-                viewer.model()->rowCount(), loaded, painted, clicked, paged, peakKiB() / 1024);
+                viewer.document()->pageCount(), loaded, painted, clicked, paged, peakKiB() / 1024);
     return 0;
 }
 
@@ -139,7 +138,7 @@ int main(int argc, char *argv[])
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
 
-    QStandardItemModel model;
+    NotesDocument document;
     for (int page = 0; page < pages; ++page) {
         auto *scene = new NotesScene;
         scene->addItem(new NotesPictureItem(QPixmap::fromImage(image)));
@@ -153,14 +152,13 @@ int main(int argc, char *argv[])
                 scene->addItem(text);
             }
         }
-        auto *sceneItem = new QStandardItem;
-        sceneItem->setData(QVariant::fromValue(scene), Page::SceneRole);
-        model.appendRow({new QStandardItem(QStringLiteral("crowded %1").arg(page + 1)), sceneItem,
-                         new QStandardItem(QStringLiteral("01.02.2024 10:30")), new QStandardItem()});
+        NotesDocument::Note note;
+        note.title = QStringLiteral("crowded %1").arg(page + 1);
+        note.date = QStringLiteral("01.02.2024 10:30");
+        note.scene = scene;
+        document.appendPage(note);
     }
-    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(args.at(1), model);
-    for (int row = 0; row < model.rowCount(); ++row)
-        delete qvariant_cast<NotesScene *>(model.item(row, Page::SceneColumn)->data(Page::SceneRole));
+    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(args.at(1), document);
     if (!saved.ok) {
         std::fprintf(stderr, "quill_make_crowded: %s\n", qPrintable(saved.errorString));
         return 1;

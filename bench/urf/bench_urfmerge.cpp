@@ -3,16 +3,15 @@
 //
 // Usage: bench_urfmerge [pages] [existing results]   (defaults 10000 10000)
 
-#include "io/pagemodel.h"
-#include "urf/notesexport.h"
+#include "io/notesdocument.h"
 #include "reference/urfmergereference.h"
+#include "urf/notesexport.h"
 #include "urf/zukenurffile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -21,7 +20,7 @@
 
 namespace {
 
-void addPages(QStandardItemModel &model, int pages)
+void addPages(NotesDocument &document, int pages)
 {
     DsvLayer wiring;
     wiring.name = QStringLiteral("Wiring1");
@@ -30,12 +29,14 @@ void addPages(QStandardItemModel &model, int pages)
     silk.name = QStringLiteral("SilkTop");
     const QVariantMap layers = layerListToMap({wiring, silk});
     for (int i = 0; i < pages; ++i) {
-        auto *scene = new QStandardItem;
-        scene->setData(QRectF(i % 300, i / 300, 40, 30), Page::ViewRectRole);
-        scene->setData(layers, Page::LayerMapRole);
-        model.appendRow({new QStandardItem(QStringLiteral("Page %1").arg(i)), scene,
-                         new QStandardItem(QStringLiteral("05.03.2024 09:07")),
-                         new QStandardItem(QString())});
+        NotesDocument::Note note;
+        note.title = QStringLiteral("Page %1").arg(i);
+        note.date = QStringLiteral("05.03.2024 09:07");
+        note.hasViewRect = true;
+        note.viewRect = QRectF(i % 300, i / 300, 40, 30);
+        note.hasLayerMap = true;
+        note.layerMap = layers;
+        document.appendPage(note);
     }
 }
 
@@ -43,9 +44,9 @@ void addPages(QStandardItemModel &model, int pages)
 // with verdicts set on most results.
 QByteArray reviewedFile(int pages, int results)
 {
-    QStandardItemModel model;
-    addPages(model, std::max(pages, results) + results / 4);
-    ZukenUrfFile earlier = NotesExport::buildUrfFile(&model, QStringLiteral("earlier.urf"));
+    NotesDocument document;
+    addPages(document, std::max(pages, results) + results / 4);
+    ZukenUrfFile earlier = NotesExport::buildUrfFile(&document, QStringLiteral("earlier.urf"));
     ZukenUrfCase &notes = NotesExport::notesCase(earlier);
     QMap<int, ZukenUrfResult> kept;
     int n = 0;
@@ -88,7 +89,8 @@ QByteArray longLineFile(int commas)
     QByteArray line = "      param";
     for (int i = 0; i < commas; ++i)
         line += ",\"p" + QByteArray::number(i % 1000) + '"';
-    return "version,5.000\ndate,\"2024/3/5 09:07\"\nbegingroup,\"Notes\"\n  case,\"Notes\",\"2024/3/5 09:07\",1\n"
+    return "version,5.000\ndate,\"2024/3/5 09:07\"\nbegingroup,\"Notes\"\n  case,\"Notes\",\"2024/3/5 "
+           "09:07\",1\n"
            "    result,F,\"Label-1\",,,\n" +
            line + "\n  endgroup\nendgroup\n";
 }
@@ -101,8 +103,8 @@ void longLineRows(const QString &dirPath)
     for (const int commas : {16000, 32000, 200000}) {
         const QString path = dirPath + QStringLiteral("/long-%1.urf").arg(commas);
         const QByteArray bytes = longLineFile(commas);
-        QStandardItemModel model;
-        addPages(model, 10);
+        NotesDocument document;
+        addPages(document, 10);
         QElapsedTimer timer;
         {
             QFile file(path);
@@ -110,16 +112,18 @@ void longLineRows(const QString &dirPath)
                 return;
         }
         timer.start();
-        const bool written = NotesExport::exportNotes(&model, path);
+        const bool written = NotesExport::exportNotes(&document, path);
         const double exportMs = ms(timer);
         std::printf("  %6d commas  whole export %9.1f ms%s", commas, exportMs, written ? "" : " NOT WRITTEN");
         if (commas <= 16000) {
-            const QString text = QString::fromLatin1(bytes.mid(bytes.indexOf("      param")).split('\n').first());
+            const QString text =
+                QString::fromLatin1(bytes.mid(bytes.indexOf("      param")).split('\n').first());
             timer.restart();
             qsizetype total = 0;
             for (int k = 1; k <= commas; ++k)
                 total += text.section(QLatin1Char(','), k, k).size();
-            std::printf("   fields by section(), line alone %9.1f ms (%lld chars)", ms(timer), (long long)total);
+            std::printf("   fields by section(), line alone %9.1f ms (%lld chars)", ms(timer),
+                        (long long)total);
         }
         std::printf("\n");
     }
@@ -142,12 +146,12 @@ int main(int argc, char *argv[])
             return 1;
     }
 
-    QStandardItemModel model;
-    addPages(model, pages);
+    NotesDocument document;
+    addPages(document, pages);
 
     QElapsedTimer timer;
     timer.start();
-    const ZukenUrfFile fresh = NotesExport::buildUrfFile(&model, path);
+    const ZukenUrfFile fresh = NotesExport::buildUrfFile(&document, path);
     const double buildMs = ms(timer);
 
     ZukenUrfFile existing;
@@ -181,7 +185,7 @@ int main(int argc, char *argv[])
     const bool identical = fingerprint(nested) == fingerprint(indexed);
 
     timer.restart();
-    const bool written = NotesExport::exportNotes(&model, path);
+    const bool written = NotesExport::exportNotes(&document, path);
     const double exportMs = ms(timer);
 
     std::printf("pages %d, existing results read %d, verdicts carried %d\n", pages, readResults, carried);

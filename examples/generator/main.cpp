@@ -2,8 +2,8 @@
 // Re-run it after changing the board or the review; the output is the same on every run.
 
 #include "examples/generator/samplenotes.h"
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
-#include "io/pagemodel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,7 +11,6 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
-#include <QStandardItemModel>
 
 #include <cstdio>
 
@@ -40,14 +39,13 @@ int main(int argc, char *argv[])
     }
     const QString path = parser.positionalArguments().constFirst();
 
-    QStandardItemModel model;
-    Sample::addPages(model, Sample::pages());
-    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(path, model);
+    NotesDocument document;
+    Sample::addPages(document, Sample::pages());
+    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(path, document);
     if (parser.isSet(preview)) {
         const QDir dir(parser.value(preview));
-        for (int row = 0; row < model.rowCount(); ++row) {
-            auto *scene =
-                qvariant_cast<QGraphicsScene *>(model.item(row, Page::SceneColumn)->data(Page::SceneRole));
+        for (int row = 0; row < document.pageCount(); ++row) {
+            QGraphicsScene *scene = document.scene(row);
             const QRectF area = scene->itemsBoundingRect();
             QImage image(area.size().toSize(), QImage::Format_RGB32);
             image.fill(Qt::white);
@@ -58,7 +56,6 @@ int main(int argc, char *argv[])
             image.save(dir.filePath(QStringLiteral("page_%1.png").arg(row + 1)));
         }
     }
-    Sample::deleteScenes(model);
     if (!saved.ok) {
         std::fprintf(stderr, "quill_make_sample: %s: %s\n", qPrintable(path), qPrintable(saved.errorString));
         return 1;

@@ -1,7 +1,7 @@
 #include "examples/generator/samplenotes.h"
 
 #include "examples/generator/syntheticboard.h"
-#include "io/pagemodel.h"
+#include "io/notesdocument.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/notesconstants.h"
@@ -14,7 +14,6 @@
 
 #include <QPixmap>
 #include <QPolygonF>
-#include <QStandardItemModel>
 
 #include <cmath>
 
@@ -358,7 +357,7 @@ QList<Page> pages()
             screenshotPage(board)};
 }
 
-void addPages(QStandardItemModel &model, const QList<Page> &pages)
+void addPages(NotesDocument &document, const QList<Page> &pages)
 {
     for (const Page &page : pages) {
         auto *scene = new NotesScene;
@@ -403,21 +402,14 @@ void addPages(QStandardItemModel &model, const QList<Page> &pages)
             return placed(new NotesPolyLineItem(s.path, s.color, s.width, s.style), s);
         });
 
-        auto *sceneItem = new QStandardItem;
-        sceneItem->setData(QVariant::fromValue(scene), ::Page::SceneRole);
-        sceneItem->setData(page.viewRect, ::Page::ViewRectRole);
-        model.appendRow({new QStandardItem(page.title), sceneItem, new QStandardItem(page.date),
-                         new QStandardItem(page.comment)});
-    }
-}
-
-void deleteScenes(QStandardItemModel &model)
-{
-    for (int row = 0; row < model.rowCount(); ++row) {
-        if (QStandardItem *item = model.item(row, ::Page::SceneColumn)) {
-            delete qvariant_cast<QGraphicsScene *>(item->data(::Page::SceneRole));
-            item->setData(QVariant(), ::Page::SceneRole);
-        }
+        NotesDocument::Note note;
+        note.title = page.title;
+        note.date = page.date;
+        note.comment = page.comment;
+        note.hasViewRect = true;
+        note.viewRect = page.viewRect;
+        note.scene = scene;
+        document.appendPage(note);
     }
 }
 

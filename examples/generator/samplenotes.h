@@ -16,7 +16,7 @@
 #include <QRectF>
 #include <QString>
 
-class QStandardItemModel;
+class NotesDocument;
 
 namespace Sample {
 
@@ -73,9 +73,7 @@ struct Page
 // The pages of the sample review, every list in the order it is stored in the file.
 QList<Page> pages();
 
-// Appends one row per page to a page model, with a NotesScene holding the pictures and items.
-// The rows own their scenes; deleteScenes frees them.
-void addPages(QStandardItemModel &model, const QList<Page> &pages);
-void deleteScenes(QStandardItemModel &model);
+// Appends the pages to a document, each with a NotesScene holding its pictures and items.
+void addPages(NotesDocument &document, const QList<Page> &pages);
 
 } // namespace Sample

@@ -1,6 +1,6 @@
 #pragma once
 
-// A canonical text of the pages of a model (io/pagemodel.h layout): what a save must keep and a
+// A canonical text of the pages of a notes document: what a save must keep and a
 // read must give back. The notes file fuzz target compares a read with the read of its own save
 // by it, the window stress test the window's pages with their reload. Items are listed per kind,
 // sorted: the writer stores each kind in descending stacking order and the reader stacks them in
@@ -8,8 +8,8 @@
 // are left out, as the writer leaves them out.
 
 #include "io/dsvlayer.h"
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
-#include "io/pagemodel.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/notesconstants.h"
@@ -24,8 +24,6 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainterPath>
-#include <QStandardItem>
-#include <QStandardItemModel>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -77,8 +75,8 @@ inline QString layers(const QVariantMap &map)
     QStringList parts;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const QVariant &v = it.value();
-        const QString value = v.metaType() == QMetaType::fromType<QColor>() ? color(v.value<QColor>())
-                                                                             : v.toString();
+        const QString value =
+            v.metaType() == QMetaType::fromType<QColor>() ? color(v.value<QColor>()) : v.toString();
         parts << it.key() + QLatin1Char('=') + value;
     }
     return parts.join(QLatin1Char(' '));
@@ -147,8 +145,9 @@ inline QString richText(const NotesTextItem *item)
             const QTextCharFormat format = fragment.charFormat();
             parts << QStringLiteral("[%1 %2 %3]")
                          .arg(fragment.text(), shownFont(format.font().resolve(base)),
-                              format.hasProperty(QTextFormat::ForegroundBrush) ? color(format.foreground().color())
-                                                                               : QStringLiteral("-"));
+                              format.hasProperty(QTextFormat::ForegroundBrush)
+                                  ? color(format.foreground().color())
+                                  : QStringLiteral("-"));
         }
     }
     return parts.join(QString());
@@ -182,23 +181,15 @@ template <class Line> QString line(const char *kind, const QGraphicsItem *item)
         .arg(point(l->pos()));
 }
 
-inline QString page(const QStandardItemModel &model, int row)
+inline QString page(const NotesDocument &document, int row)
 {
-    const auto textOf = [&](int column) {
-        const QStandardItem *item = model.item(row, column);
-        return item ? item->text() : QString();
-    };
     QStringList out;
     out << QStringLiteral("page %1 title %2 date %3 comment %4")
                .arg(row)
-               .arg(textOf(Page::TitleColumn), textOf(Page::DateColumn), textOf(Page::CommentColumn));
-    const QStandardItem *sceneItem = model.item(row, Page::SceneColumn);
-    if (!sceneItem)
-        return out.join(QLatin1Char('\n'));
-    out << QStringLiteral("view ") + rect(sceneItem->data(Page::ViewRectRole).toRectF());
-    out << QStringLiteral("page layers {") + layers(sceneItem->data(Page::LayerMapRole).toMap()) +
-               QLatin1Char('}');
-    const auto *scene = qvariant_cast<QGraphicsScene *>(sceneItem->data(Page::SceneRole));
+               .arg(document.title(row), document.date(row), document.comment(row));
+    out << QStringLiteral("view ") + rect(document.viewRect(row));
+    out << QStringLiteral("page layers {") + layers(document.layerMap(row)) + QLatin1Char('}');
+    const QGraphicsScene *scene = document.scene(row);
     if (!scene)
         return out.join(QLatin1Char('\n'));
     QStringList kinds[7];
@@ -243,11 +234,11 @@ inline QString page(const QStandardItemModel &model, int row)
     return out.join(QLatin1Char('\n'));
 }
 
-inline QString pages(const QStandardItemModel &model)
+inline QString pages(const NotesDocument &document)
 {
     QStringList out;
-    for (int row = 0; row < model.rowCount(); ++row)
-        out << page(model, row);
+    for (int row = 0; row < document.pageCount(); ++row)
+        out << page(document, row);
     return out.join(QLatin1Char('\n'));
 }
 

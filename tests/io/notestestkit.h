@@ -1,10 +1,11 @@
 #pragma once
 
-// Helpers shared by the notes file tests: a page model that frees its scenes, page builders,
+// Helpers shared by the notes file tests: a notes document with shorthands, page builders,
 // in-memory save and load, and a raw writer for files the program itself no longer writes.
 
 #include "io/dsvlayer.h"
 #include "io/fontstream.h"
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "io/pagemodel.h"
 #include "scene/notespictureitem.h"
@@ -22,46 +23,33 @@
 
 namespace TestKit {
 
-// A page model laid out as the window keeps it; deletes its page scenes like the window does.
-class PageModel : public QStandardItemModel
+// A notes document with the shorthands the tests use; reaches the page model for the rows it
+// checks cell by cell.
+class PageModel : public NotesDocument
 {
 public:
-    ~PageModel() override { clearPages(); }
+    using NotesDocument::appendPage;
 
-    void clearPages()
-    {
-        for (int row = 0; row < rowCount(); ++row)
-            delete scene(row);
-        clear();
-    }
-
-    QGraphicsScene *scene(int row) const
-    {
-        const QStandardItem *item = this->item(row, Page::SceneColumn);
-        return item ? qvariant_cast<QGraphicsScene *>(item->data(Page::SceneRole)) : nullptr;
-    }
-
-    // Takes the last page out and deletes its scene.
-    void removeLastPage()
-    {
-        const int row = rowCount() - 1;
-        delete scene(row);
-        removeRow(row);
-    }
-
+    int rowCount() const { return pageCount(); }
+    QStandardItem *item(int row, int column) const { return model()->item(row, column); }
     QStandardItem *sceneItem(int row) const { return item(row, Page::SceneColumn); }
-    QString title(int row) const { return item(row, Page::TitleColumn)->text(); }
+    void clearPages() { clear(); }
+    // Takes the last page out and deletes its scene.
+    void removeLastPage() { removePages(pageCount() - 1); }
 
     // Appends a page as the window does; the view rectangle is left unset when null.
     NotesScene *appendPage(const QString &title, const QString &date = QStringLiteral("01.02.2024 10:30"),
                            const QString &comment = QString(), const QRectF &viewRect = QRectF())
     {
         auto *scene = new NotesScene;
-        auto *sceneItem = new QStandardItem;
-        sceneItem->setData(QVariant::fromValue(scene), Page::SceneRole);
-        if (!viewRect.isNull())
-            sceneItem->setData(viewRect, Page::ViewRectRole);
-        appendRow({new QStandardItem(title), sceneItem, new QStandardItem(date), new QStandardItem(comment)});
+        NotesDocument::Note note;
+        note.title = title;
+        note.date = date;
+        note.comment = comment;
+        note.hasViewRect = !viewRect.isNull();
+        note.viewRect = viewRect;
+        note.scene = scene;
+        appendPage(note);
         return scene;
     }
 };
@@ -71,7 +59,7 @@ inline NotesFile::SceneFactory sceneFactory()
     return [] { return new NotesScene; };
 }
 
-inline QByteArray saved(const QStandardItemModel &model)
+inline QByteArray saved(const NotesDocument &model)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -80,14 +68,15 @@ inline QByteArray saved(const QStandardItemModel &model)
     return bytes;
 }
 
-inline NotesFile::ReadResult load(const QByteArray &bytes, QStandardItemModel &model, int currentIndex = -1)
+// Reads as the window does with the page at currentIndex shown, untitled pages named after it.
+inline NotesFile::ReadResult load(const QByteArray &bytes, NotesDocument &model, int currentIndex = -1)
 {
     QByteArray copy(bytes);
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    NotesFile::ReadOptions options;
-    options.currentIndex = currentIndex;
-    return NotesFile::readNotes(&buffer, model, sceneFactory(), options);
+    const NotesFile::ReadResult result = NotesFile::readNotes(&buffer, model, sceneFactory());
+    NotesFile::nameUntitledPages(model, result, currentIndex);
+    return result;
 }
 
 inline QPixmap solidPixmap(int width, int height, const QColor &color)
@@ -174,8 +163,8 @@ inline PictureSplit splitPictures(const QByteArray &bytes)
                 break;
         }
         split.rest += bytes.mid(at, start - at) + "<png>";
-        split.pictures.append(QImage::fromData(bytes.mid(start, end - start), "PNG")
-                                  .convertToFormat(QImage::Format_ARGB32));
+        split.pictures.append(
+            QImage::fromData(bytes.mid(start, end - start), "PNG").convertToFormat(QImage::Format_ARGB32));
         at = end;
     }
     split.rest += bytes.mid(at);

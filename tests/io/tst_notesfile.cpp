@@ -3,24 +3,24 @@
 
 #include "notestestkit.h"
 
-#include "scene/notestextdocument.h"
-#include "scene/notespictureitem.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/noteslineitem.h"
+#include "scene/notespictureitem.h"
 #include "scene/notespolylineitem.h"
 #include "scene/notesrectangleitem.h"
+#include "scene/notestextdocument.h"
 #include "scene/notestextitem.h"
 
 #include <QDir>
 #include <QSignalSpy>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <csignal>
+#include <sys/resource.h>
 
 #include <zlib.h>
 
@@ -537,16 +537,19 @@ void TestNotesFile::textItemCallbackSeesEveryText()
     QObject receiver;
     QList<NotesTextItem *> seen;
     QList<double> rotations;
-    NotesFile::ReadOptions options;
-    options.textItemCreated = [&](NotesTextItem *item) {
-        seen.append(item);
-        QObject::connect(item, &NotesTextItem::rotateText, &receiver,
-                         [&](QGraphicsItem *, double rotation) { rotations.append(rotation); });
-    };
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    NotesFile::readNotes(&buffer, loaded, sceneFactory(), options);
+    const NotesFile::ReadResult result = NotesFile::readNotes(&buffer, loaded, sceneFactory());
+    // The caller connects the new pages' text items, in the order they were read.
+    for (int row = result.firstRow; row >= 0 && row < result.firstRow + result.pagesRead; ++row) {
+        const QList<NotesTextItem *> texts = loaded.items(row).texts;
+        for (auto it = texts.crbegin(); it != texts.crend(); ++it) {
+            seen.append(*it);
+            QObject::connect(*it, &NotesTextItem::rotateText, &receiver,
+                             [&](QGraphicsItem *, double rotation) { rotations.append(rotation); });
+        }
+    }
     QCOMPARE(seen.size(), 2);
     QCOMPARE(itemsOf<NotesTextItem>(loaded.scene(0)), seen);
     QSignalSpy spy(seen.first(), &NotesTextItem::rotateText);
@@ -730,7 +733,8 @@ void TestNotesFile::failedSaveKeepsPreviousFile()
         QVERIFY2(!result.ok, qPrintable(QString::number(limitBytes)));
         QVERIFY(!result.errorString.isEmpty());
         QCOMPARE(readFile(path), previous);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.nts")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("keep.nts")});
     }
 }
 

@@ -1,3 +1,4 @@
+#include "io/notesdocument.h"
 #include "notespages.h"
 #include "urftesthelpers.h"
 
@@ -30,10 +31,11 @@ private slots:
         Clock::ScopedFixedTime clock(exampleTime());
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         NotesPages::addExamplePages(model);
         const QString path = dir.filePath(fileName);
-        QVERIFY(NotesExport::exportNotes(&model, path));
+        QVERIFY(NotesExport::exportNotes(&document, path));
         const QByteArray expected = dataFile(golden);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(QString::fromUtf8(fileBytes(path)), QString::fromUtf8(expected));
@@ -43,8 +45,8 @@ private slots:
 
     void fileStructure()
     {
-        QStandardItemModel model;
-        const ZukenUrfFile urf = NotesExport::buildUrfFile(&model, QStringLiteral("x.urf"));
+        NotesDocument document;
+        const ZukenUrfFile urf = NotesExport::buildUrfFile(&document, QStringLiteral("x.urf"));
         QCOMPARE(urf.fileName, QStringLiteral("x.urf"));
         QCOMPARE(urf.formatVersion, 5);
         QCOMPARE(urf.unitCode, 0);
@@ -64,7 +66,7 @@ private slots:
         QCOMPARE(notes.fields.size(), 3);
 
         const ZukenUrfFile rst =
-            NotesExport::buildUrfFile(&model, QStringLiteral("x.rst"), ZukenUrfAppVersion{8, 2, 1});
+            NotesExport::buildUrfFile(&document, QStringLiteral("x.rst"), ZukenUrfAppVersion{8, 2, 1});
         QCOMPARE(rst.formatVersion, 4);
         QCOMPARE(rst.unitCode, 4);
         QCOMPARE(NotesExport::notesCase(rst).versionText, QStringLiteral("8.2"));
@@ -105,20 +107,22 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QByteArray, firstLine);
         QTemporaryDir dir;
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         addPage(model, QStringLiteral("P"), QRectF(1, 2, 3, 4));
         const QString path = dir.filePath(fileName);
-        QVERIFY(NotesExport::exportNotes(&model, path));
+        QVERIFY(NotesExport::exportNotes(&document, path));
         QCOMPARE(fileBytes(path).split('\n').first(), firstLine);
     }
 
     void onlyPagesWithViewRectangle()
     {
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         addPage(model, QStringLiteral("first"), QVariant());
         addPage(model, QStringLiteral("second"), QRectF(0, 0, 10, 10));
         addPage(model, QString(), QVariant());
-        ZukenUrfFile urf = NotesExport::buildUrfFile(&model, QStringLiteral("x.urf"));
+        ZukenUrfFile urf = NotesExport::buildUrfFile(&document, QStringLiteral("x.urf"));
         const ZukenUrfCase &notes = NotesExport::notesCase(urf);
         QCOMPARE(notes.results.keys(), QList<int>{1});
         QCOMPARE(notes.results[1].resultText, QStringLiteral("second"));
@@ -130,27 +134,29 @@ private slots:
     void untitledThirdPageKeepsItsNewTitle()
     {
         QTemporaryDir dir;
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         addPage(model, QStringLiteral("a"), QRectF(0, 0, 1, 1));
         addPage(model, QStringLiteral("b"), QRectF(0, 0, 1, 1));
         addPage(model, QString(), QRectF(-4, -2, 2, 1));
         const QString path = dir.filePath(QStringLiteral("n.urf"));
-        QVERIFY(NotesExport::exportNotes(&model, path));
+        QVERIFY(NotesExport::exportNotes(&document, path));
         QCOMPARE(model.item(2, Page::TitleColumn)->text(), QStringLiteral("Note 3"));
         const QByteArray text = fileBytes(path);
         QVERIFY(text.contains("    result,E,\"Note 3\",,,\n      param,\"Note 3\",\"-3.000\",\"-1.500\"\n"
                               "      zoomarea,0,-4.0000,-1.0000,-2.0000,-2.0000\n"));
         // A second export finds the title already given.
-        ZukenUrfFile again = NotesExport::buildUrfFile(&model, path);
+        ZukenUrfFile again = NotesExport::buildUrfFile(&document, path);
         QCOMPARE(NotesExport::notesCase(again).results[2].resultText, QStringLiteral("Note 3"));
     }
 
     void pageWithoutSceneItemIsSkipped()
     {
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         model.appendRow(QList<QStandardItem *>{new QStandardItem(QString())});
         addPage(model, QString(), QRectF(0, 0, 2, 2));
-        ZukenUrfFile urf = NotesExport::buildUrfFile(&model, QStringLiteral("x.urf"));
+        ZukenUrfFile urf = NotesExport::buildUrfFile(&document, QStringLiteral("x.urf"));
         QCOMPARE(NotesExport::notesCase(urf).results.keys(), QList<int>{1});
         QCOMPARE(NotesExport::notesCase(urf).results[1].resultText, QStringLiteral("Note 2"));
         QVERIFY(model.item(0, Page::TitleColumn)->text().isEmpty());
@@ -192,10 +198,11 @@ private slots:
 
     void layersComeFromTheLayerMap()
     {
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         addPage(model, QStringLiteral("p"), QRectF(),
                 {layer(QStringLiteral("Wiring2"), 2), layer(QStringLiteral("Bottom"))});
-        ZukenUrfFile urf = NotesExport::buildUrfFile(&model, QStringLiteral("x.urf"));
+        ZukenUrfFile urf = NotesExport::buildUrfFile(&document, QStringLiteral("x.urf"));
         const QList<ZukenUrfLayer> &layers = NotesExport::notesCase(urf).results[0].layers;
         QCOMPARE(layers.size(), 4);
         QCOMPARE(layers[0].name, QStringLiteral("Bottom"));
@@ -206,10 +213,11 @@ private slots:
     void multiLineTitle()
     {
         QTemporaryDir dir;
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         addPage(model, QStringLiteral("first line\nsecond"), QRectF(0, 0, 2, 2));
         const QString path = dir.filePath(QStringLiteral("m.urf"));
-        QVERIFY(NotesExport::exportNotes(&model, path));
+        QVERIFY(NotesExport::exportNotes(&document, path));
         const QByteArray text = fileBytes(path);
         QVERIFY(text.contains(
             "    result,E,\"first line second\",,,\n      param,\"first line second\",\"1.000\""));
@@ -219,9 +227,10 @@ private slots:
     void unwritablePathStillNamesPages()
     {
         QTemporaryDir dir;
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         addPage(model, QString(), QRectF());
-        QVERIFY(!NotesExport::exportNotes(&model, dir.filePath(QStringLiteral("missing/x.urf"))));
+        QVERIFY(!NotesExport::exportNotes(&document, dir.filePath(QStringLiteral("missing/x.urf"))));
         QCOMPARE(model.item(0, Page::TitleColumn)->text(), QStringLiteral("Note 1"));
     }
 

@@ -1,8 +1,9 @@
+#include "io/notesdocument.h"
 #include "notespages.h"
 #include "urftesthelpers.h"
 
-#include "urf/notesexport.h"
 #include "reference/urfmergereference.h"
+#include "urf/notesexport.h"
 #include "urf/zukenurffile.h"
 
 #include <QRandomGenerator>
@@ -147,9 +148,11 @@ private slots:
         const QString path = dir.filePath(target);
         QVERIFY(writeBytes(path, dataFile(reviewed)));
 
-        QStandardItemModel model;
+        NotesDocument document;
+
+        QStandardItemModel &model = *document.model();
         NotesPages::addExamplePages(model);
-        QVERIFY(NotesExport::exportNotes(&model, path));
+        QVERIFY(NotesExport::exportNotes(&document, path));
 
         QByteArray want = dataFile(expected);
         if (QTest::currentDataTag() == QByteArray("RST read, URF written")) {
@@ -168,10 +171,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("gap.urf"));
         QVERIFY(writeBytes(path, dataFile(QStringLiteral("reviewed_nested.urf"))));
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         NotesPages::addPage(model, QStringLiteral("Gap"), QRectF(0, 0, 2, 4));
 
-        ZukenUrfFile urf = NotesExport::buildUrfFile(&model, path);
+        ZukenUrfFile urf = NotesExport::buildUrfFile(&document, path);
         QVERIFY(urf.save(true));
         const ZukenUrfResult &gap = NotesExport::notesCase(urf).results[0];
         QCOMPARE(gap.type, ResultType::A);
@@ -185,17 +189,18 @@ private slots:
         // Export three pages, review them in the file, export again: every verdict is kept.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("three.urf"));
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         NotesPages::addPage(model, QStringLiteral("One"), QRectF(0, 0, 2, 2));
         NotesPages::addPage(model, QStringLiteral("Two"), QRectF(0, 0, 4, 4));
         NotesPages::addPage(model, QStringLiteral("Three"), QRectF(0, 0, 6, 6));
-        QVERIFY(NotesExport::exportNotes(&model, path));
+        QVERIFY(NotesExport::exportNotes(&document, path));
         QByteArray text = fileBytes(path);
         text.replace("result,E,\"One\",,,", "result,F,\"One done\",,,");
         text.replace("result,E,\"Two\",,,", "result,Q,\"Two asked\",,,");
         QVERIFY(writeBytes(path, text));
 
-        ZukenUrfFile again = NotesExport::buildUrfFile(&model, path);
+        ZukenUrfFile again = NotesExport::buildUrfFile(&document, path);
         again.mergeExisting();
         const ZukenUrfCase &c = NotesExport::notesCase(again);
         QCOMPARE(c.results[0].type, ResultType::F);
@@ -219,15 +224,16 @@ private slots:
         QFETCH(QString, title);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("t.urf"));
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         NotesPages::addPage(model, title, QRectF());
-        QVERIFY(NotesExport::exportNotes(&model, path));
+        QVERIFY(NotesExport::exportNotes(&document, path));
         QByteArray text = fileBytes(path);
         QVERIFY(text.contains(",E,"));
         text.replace(",E,", ",F,");
         QVERIFY(writeBytes(path, text));
 
-        ZukenUrfFile again = NotesExport::buildUrfFile(&model, path);
+        ZukenUrfFile again = NotesExport::buildUrfFile(&document, path);
         again.mergeExisting();
         QCOMPARE(NotesExport::notesCase(again).results[0].type, ResultType::E);
     }
@@ -236,13 +242,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("t.urf"));
-        QStandardItemModel model;
+        NotesDocument document;
+        QStandardItemModel &model = *document.model();
         NotesPages::addPage(model, QStringLiteral("One space"), QRectF());
-        QVERIFY(NotesExport::exportNotes(&model, path));
+        QVERIFY(NotesExport::exportNotes(&document, path));
         QByteArray text = fileBytes(path);
         text.replace(",E,", ",F,");
         QVERIFY(writeBytes(path, text));
-        ZukenUrfFile again = NotesExport::buildUrfFile(&model, path);
+        ZukenUrfFile again = NotesExport::buildUrfFile(&document, path);
         again.mergeExisting();
         QCOMPARE(NotesExport::notesCase(again).results[0].type, ResultType::F);
     }

@@ -607,12 +607,12 @@ void TestWdgNotesEditor::viewerChangesNothing()
     auto window = openStandalone(makeNotesFile(QStringLiteral("view.nts"), 2), 1);
     QBuffer before, after;
     QVERIFY(before.open(QIODevice::WriteOnly) && after.open(QIODevice::WriteOnly));
-    NotesFile::writeNotes(&before, *window->model());
+    NotesFile::writeNotes(&before, *window->document());
     drag(window->view(), visiblePoint(window->view(), 0.3, 0.3), visiblePoint(window->view(), 0.6, 0.5));
     (*dialogs)->fileNames.enqueue(QString());
     click(*window, QStringLiteral("Load existing Notes")); // and cancel
     click(*window, QStringLiteral("Next"));
-    NotesFile::writeNotes(&after, *window->model());
+    NotesFile::writeNotes(&after, *window->document());
     QCOMPARE(after.data(), before.data());
 }
 

@@ -3,6 +3,7 @@
 
 #include "windowtesthelpers.h"
 
+#include "io/notesdocument.h"
 #include "io/notesguard.h"
 #include "io/pagemodel.h"
 #include "window/noteskeeper.h"
@@ -105,10 +106,8 @@ void TestWdgNotesKeeping::writeFile(const QString &file, int pages)
 
 int TestWdgNotesKeeping::pagesIn(const QString &file)
 {
-    QStandardItemModel model;
-    const NotesFile::ReadResult r = NotesFile::loadNotesFile(file, model, &WdgNotes::createPageScene);
-    for (int row = 0; row < model.rowCount(); ++row)
-        delete qvariant_cast<QGraphicsScene *>(model.item(row, Page::SceneColumn)->data(Page::SceneRole));
+    NotesDocument document;
+    const NotesFile::ReadResult r = NotesFile::loadNotesFile(file, document, &WdgNotes::createPageScene);
     return r.opened && !r.damaged ? r.pagesRead : -1;
 }
 
@@ -342,7 +341,7 @@ void TestWdgNotesKeeping::changedOnDisk()
         inCrashingChild([&] {
             WdgNotes intruder(QString(), 0);
             addPage(intruder, scripted());
-            NotesFile::saveNotesFile(file, *intruder.model());
+            NotesFile::saveNotesFile(file, *intruder.document());
             intruder.clearAllNotes();
         });
         if (answer != QMessageBox::NoButton) {

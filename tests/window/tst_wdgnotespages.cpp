@@ -3,6 +3,7 @@
 
 #include "windowtesthelpers.h"
 
+#include "io/notesdocument.h"
 #include "base/clock.h"
 #include "io/notesfile.h"
 #include "io/pagemodel.h"
@@ -315,12 +316,10 @@ void TestWdgNotesPages::clearAllNotes()
     }
     if (written) {
         // The saved file holds both pages.
-        QStandardItemModel model;
+        NotesDocument document;
         const NotesFile::ReadResult read =
-            NotesFile::loadNotesFile(target, model, &WdgNotes::createPageScene);
+            NotesFile::loadNotesFile(target, document, &WdgNotes::createPageScene);
         QCOMPARE(read.pagesRead, 2);
-        for (int row = 0; row < model.rowCount(); ++row)
-            delete qvariant_cast<QGraphicsScene *>(model.item(row, Page::SceneColumn)->data(Page::SceneRole));
     }
 }
 
@@ -625,13 +624,11 @@ void TestWdgNotesPages::damagedFileIsReported()
     const QString damaged = pagePath("damaged.nts");
     int cut = -1;
     for (int length = bytes.size() - 1; length > 12; --length) {
-        QStandardItemModel model;
+        NotesDocument document;
         QBuffer buffer;
         buffer.setData(bytes.left(length));
         buffer.open(QIODevice::ReadOnly);
-        const NotesFile::ReadResult r = NotesFile::readNotes(&buffer, model, &WdgNotes::createPageScene);
-        for (int row = 0; row < model.rowCount(); ++row)
-            delete qvariant_cast<QGraphicsScene *>(model.item(row, Page::SceneColumn)->data(Page::SceneRole));
+        const NotesFile::ReadResult r = NotesFile::readNotes(&buffer, document, &WdgNotes::createPageScene);
         if (r.pagesRead == 1) {
             cut = length;
             break;

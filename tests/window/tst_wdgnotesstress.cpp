@@ -48,19 +48,12 @@ quint32 envNumber(const char *name, quint32 fallback)
     return ok ? value : fallback;
 }
 
-const char *const Tools[] = {"addArrowAction", "addCircleAction", "addRectangleAction", "addPolyLineAction",
-                             "addFreeLineAction", "addTextAction", "selectMoveAction"};
+const char *const Tools[] = {"addArrowAction",    "addCircleAction",   "addRectangleAction",
+                             "addPolyLineAction", "addFreeLineAction", "addTextAction",
+                             "selectMoveAction"};
 
-// Frees the scenes of a model read back from a file.
-class ReadPages : public QStandardItemModel
-{
-public:
-    ~ReadPages() override
-    {
-        for (int row = 0; row < rowCount(); ++row)
-            delete qvariant_cast<QGraphicsScene *>(item(row, Page::SceneColumn)->data(Page::SceneRole));
-    }
-};
+// The pages read back from a file.
+using ReadPages = NotesDocument;
 
 } // namespace
 
@@ -78,7 +71,10 @@ private:
 
     int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); }
     bool chance(int percent) { return pick(100) < percent; }
-    QPointF somewhere() { return visiblePoint(view(), 0.05 + 0.9 * pick(1000) / 1000.0, 0.05 + 0.9 * pick(1000) / 1000.0); }
+    QPointF somewhere()
+    {
+        return visiblePoint(view(), 0.05 + 0.9 * pick(1000) / 1000.0, 0.05 + 0.9 * pick(1000) / 1000.0);
+    }
     QString word()
     {
         static const char *const words[] = {"via", "R12", "short", "check pad", "x", "<b>", "&amp;", "2 mm"};
@@ -373,7 +369,8 @@ QString TestWdgNotesStress::copyPaste()
         return QStringLiteral("copy frame");
     default:
         if (chance(30))
-            QGuiApplication::clipboard()->setImage(testPicture(Qt::darkYellow, QSize(300 + pick(600), 200 + pick(400))));
+            QGuiApplication::clipboard()->setImage(
+                testPicture(Qt::darkYellow, QSize(300 + pick(600), 200 + pick(400))));
         rightPressMenu(somewhere(), QStringLiteral("Copy Pixmap from Clip Board"));
         return QStringLiteral("paste picture");
     }
@@ -421,8 +418,8 @@ QString TestWdgNotesStress::exportFiles()
     switch (pick(4)) {
     case 0:
     case 1:
-        scripted().fileNames.enqueue(dir.filePath(chance(50) ? QStringLiteral("review.urf")
-                                                             : QStringLiteral("review.rst")));
+        scripted().fileNames.enqueue(
+            dir.filePath(chance(50) ? QStringLiteral("review.urf") : QStringLiteral("review.rst")));
         click(*window, QStringLiteral("Save URF-Data"));
         return QStringLiteral("export result file");
     case 2: {
@@ -471,7 +468,8 @@ QString TestWdgNotesStress::operation()
     if (r < 65)
         return undoRedo();
     if (r < 71)
-        return window->model()->rowCount() < 8 ? newPage() : deletePage(); // a handful of pages, as reviews have
+        return window->model()->rowCount() < 8 ? newPage()
+                                               : deletePage(); // a handful of pages, as reviews have
     if (r < 74)
         return deletePage();
     if (r < 75)
@@ -558,21 +556,25 @@ void TestWdgNotesStress::randomOperations()
         scripted().menuChoices.clear();
         scripted().pageSetupAnswers.clear();
         if (trace)
-            std::fprintf(stderr, "stress: %d %s (%d pages)\n", op, qPrintable(name), window->model()->rowCount());
+            std::fprintf(stderr, "stress: %d %s (%d pages)\n", op, qPrintable(name),
+                         window->model()->rowCount());
         const QString broken = brokenInvariant();
         if (!broken.isEmpty()) {
-            QFAIL(qPrintable(QStringLiteral("seed %1, operation %2 (%3): %4").arg(seed).arg(op).arg(name, broken)));
+            QFAIL(qPrintable(
+                QStringLiteral("seed %1, operation %2 (%3): %4").arg(seed).arg(op).arg(name, broken)));
         }
     }
 
     // What the window holds is what a save and a reload give.
     const QString finalPath = dir.filePath(QStringLiteral("final.nts"));
-    QVERIFY2(window->saveNotes(finalPath), qPrintable(QStringLiteral("seed %1: final save failed").arg(seed)));
+    QVERIFY2(window->saveNotes(finalPath),
+             qPrintable(QStringLiteral("seed %1: final save failed").arg(seed)));
     ReadPages reloaded;
     const NotesFile::ReadResult read =
         NotesFile::loadNotesFile(finalPath, reloaded, [] { return new NotesScene; });
-    QVERIFY2(read.opened && !read.damaged, qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(read.message)));
-    const QString held = PagesDescription::pages(*window->model());
+    QVERIFY2(read.opened && !read.damaged,
+             qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(read.message)));
+    const QString held = PagesDescription::pages(*window->document());
     const QString back = PagesDescription::pages(reloaded);
     if (held != back) {
         std::fprintf(stderr, "--- window\n%s\n--- reloaded\n%s\n", qPrintable(held), qPrintable(back));

@@ -1,21 +1,11 @@
 #include "tools/quillmark-tool/loadednotes.h"
 
 #include "io/filecheck.h"
-#include "io/pagemodel.h"
+#include "io/notesdocument.h"
 #include "scene/notesscene.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsScene>
-
-LoadedNotes::~LoadedNotes()
-{
-    // The rows own their scenes (the model does not know that).
-    for (int row = 0; row < pages.rowCount(); ++row) {
-        if (const QStandardItem *item = pages.item(row, Page::SceneColumn))
-            delete qvariant_cast<QGraphicsScene *>(item->data(Page::SceneRole));
-    }
-}
 
 bool LoadedNotes::load(const QString &fileName)
 {
@@ -29,11 +19,9 @@ bool LoadedNotes::load(const QString &fileName)
         return false;
     }
 
+    readResult = NotesFile::loadNotesFile(fileName, pages, [] { return new NotesScene; });
     // As the viewer opening a file with no pages shown: no page is current, which numbers untitled pages.
-    NotesFile::ReadOptions options;
-    options.currentIndex = -1;
-    readResult = NotesFile::loadNotesFile(
-        fileName, pages, [] { return new NotesScene; }, options);
+    NotesFile::nameUntitledPages(pages, readResult, -1);
     if (!readResult.opened) {
         QString reason = readResult.message;
         QFile probe;

@@ -1,6 +1,6 @@
 #include "tools/quillmark-tool/notesjson.h"
 
-#include "io/pagemodel.h"
+#include "io/notesdocument.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/notesconstants.h"
@@ -16,7 +16,6 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
-#include <QStandardItemModel>
 
 namespace NotesJson {
 
@@ -112,10 +111,17 @@ QJsonObject fontToJson(const QFont &font)
 
 namespace {
 
-QString textOf(const QStandardItemModel &model, int row, int column)
+// Items of one kind in file order: the reader gives every item the same stacking value, so
+// ascending stacking order (the page walk's order reversed) is the order in which they were added.
+// Child items belong to their parents and are not listed on their own.
+template <class Item, class ToJson> QJsonArray inFileOrder(const QList<Item *> &items, ToJson toJson)
 {
-    const QStandardItem *item = model.item(row, column);
-    return item ? item->text() : QString();
+    QJsonArray result;
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        if (!(*it)->parentItem())
+            result.append(toJson(*it));
+    }
+    return result;
 }
 
 template <class Box> QJsonObject boxToJson(const QGraphicsItem *item)
@@ -181,75 +187,35 @@ QJsonObject arrowToJson(const QGraphicsItem *item)
 
 } // namespace
 
-QJsonObject pageToJson(const QStandardItemModel &model, int row)
+QJsonObject pageToJson(const NotesDocument &document, int row)
 {
     QJsonObject page{
-        {QStringLiteral("title"), textOf(model, row, Page::TitleColumn)},
-        {QStringLiteral("date"), textOf(model, row, Page::DateColumn)},
-        {QStringLiteral("comment"), textOf(model, row, Page::CommentColumn)},
+        {QStringLiteral("title"), document.title(row)},
+        {QStringLiteral("date"), document.date(row)},
+        {QStringLiteral("comment"), document.comment(row)},
     };
-
-    const QStandardItem *sceneItem = model.item(row, Page::SceneColumn);
     // Always four numbers: a page without a host view has the null rectangle, as in the file.
-    const QRectF viewRect = sceneItem ? sceneItem->data(Page::ViewRectRole).toRectF() : QRectF();
-    page.insert(QStringLiteral("viewRect"), rectToJson(viewRect));
-    const QVariant layerMap = sceneItem ? sceneItem->data(Page::LayerMapRole) : QVariant();
-    page.insert(QStringLiteral("layerMap"), layerMap.isValid()
-                                                ? QJsonValue(layersToJson(layerListFromMap(layerMap.toMap())))
-                                                : QJsonValue(QJsonValue::Null));
+    page.insert(QStringLiteral("viewRect"), rectToJson(document.viewRect(row)));
+    page.insert(QStringLiteral("layerMap"),
+                document.hasLayerMap(row) ? QJsonValue(layersToJson(layerListFromMap(document.layerMap(row))))
+                                          : QJsonValue(QJsonValue::Null));
 
-    QJsonArray pictures, texts, arrows, circles, rectangles, freehandLines, polylines;
-    const auto *scene =
-        sceneItem ? qvariant_cast<QGraphicsScene *>(sceneItem->data(Page::SceneRole)) : nullptr;
-    if (scene) {
-        // The reader gives every item the same stacking value, so ascending stacking order is the
-        // order in which they were added: file order within each kind.
-        const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
-        for (const QGraphicsItem *item : items) {
-            if (item->parentItem())
-                continue;
-            switch (item->type()) {
-            case Notes::PictureType:
-                pictures.append(pictureToJson(item));
-                break;
-            case Notes::TextType:
-                texts.append(textToJson(item));
-                break;
-            case Notes::ArrowType:
-                arrows.append(arrowToJson(item));
-                break;
-            case Notes::CircleType:
-                circles.append(boxToJson<NotesCircleItem>(item));
-                break;
-            case Notes::RectangleType:
-                rectangles.append(boxToJson<NotesRectangleItem>(item));
-                break;
-            case Notes::LineType:
-                freehandLines.append(lineToJson<NotesLineItem>(item));
-                break;
-            case Notes::PolyLineType:
-                polylines.append(lineToJson<NotesPolyLineItem>(item));
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    page.insert(QStringLiteral("pictures"), pictures);
-    page.insert(QStringLiteral("texts"), texts);
-    page.insert(QStringLiteral("arrows"), arrows);
-    page.insert(QStringLiteral("circles"), circles);
-    page.insert(QStringLiteral("rectangles"), rectangles);
-    page.insert(QStringLiteral("freehandLines"), freehandLines);
-    page.insert(QStringLiteral("polylines"), polylines);
+    const NotesDocument::PageItems items = document.items(row);
+    page.insert(QStringLiteral("pictures"), inFileOrder(items.pictures, pictureToJson));
+    page.insert(QStringLiteral("texts"), inFileOrder(items.texts, textToJson));
+    page.insert(QStringLiteral("arrows"), inFileOrder(items.arrows, arrowToJson));
+    page.insert(QStringLiteral("circles"), inFileOrder(items.circles, boxToJson<NotesCircleItem>));
+    page.insert(QStringLiteral("rectangles"), inFileOrder(items.rectangles, boxToJson<NotesRectangleItem>));
+    page.insert(QStringLiteral("freehandLines"), inFileOrder(items.freehandLines, lineToJson<NotesLineItem>));
+    page.insert(QStringLiteral("polylines"), inFileOrder(items.polyLines, lineToJson<NotesPolyLineItem>));
     return page;
 }
 
-QJsonObject notesToJson(const QStandardItemModel &model, qint32 major, qint32 minor, bool damaged)
+QJsonObject notesToJson(const NotesDocument &document, qint32 major, qint32 minor, bool damaged)
 {
     QJsonArray pages;
-    for (int row = 0; row < model.rowCount(); ++row)
-        pages.append(pageToJson(model, row));
+    for (int row = 0; row < document.pageCount(); ++row)
+        pages.append(pageToJson(document, row));
     return QJsonObject{
         {QStringLiteral("format"), QJsonArray{major, minor}},
         {QStringLiteral("damaged"), damaged},

@@ -1,7 +1,7 @@
 #pragma once
 
 // The JSON form of loaded notes pages printed by "quillmark-tool dump". Every value is read back
-// from the page model and the items the notes file reader built, so the dump shows exactly what
+// from the notes document and the items the notes file reader built, so the dump shows exactly what
 // the viewer would show.
 
 #include "io/dsvlayer.h"
@@ -16,7 +16,7 @@ class QGraphicsScene;
 class QPainterPath;
 class QPointF;
 class QRectF;
-class QStandardItemModel;
+class NotesDocument;
 
 namespace NotesJson {
 
@@ -35,9 +35,9 @@ QJsonObject fontToJson(const QFont &font);
 
 // One page: title, date, comment, view rectangle, layer map and the items of each kind in the
 // order the reader added them (file order).
-QJsonObject pageToJson(const QStandardItemModel &model, int row);
+QJsonObject pageToJson(const NotesDocument &document, int row);
 
 // The whole document: {"format":[major,minor],"damaged":b,"pages":[...]}.
-QJsonObject notesToJson(const QStandardItemModel &model, qint32 major, qint32 minor, bool damaged);
+QJsonObject notesToJson(const NotesDocument &document, qint32 major, qint32 minor, bool damaged);
 
 } // namespace NotesJson

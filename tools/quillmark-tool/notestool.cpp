@@ -300,7 +300,7 @@ int NotesTool::dump(const QString &fileName)
         return Failure;
     }
     // A damaged file still shows the pages read before the damage.
-    const QJsonObject json = NotesJson::notesToJson(notes.model(), notes.result().major, notes.result().minor,
+    const QJsonObject json = NotesJson::notesToJson(notes.document(), notes.result().major, notes.result().minor,
                                                     notes.result().damaged);
     print(QJsonDocument(json).toJson(QJsonDocument::Indented));
     if (!complete) {
@@ -327,7 +327,7 @@ int NotesTool::exportUrf(const QString &fileName, const QString &outName)
     // The same builder and writer as the window's "Save URF-Data": an existing file at outName is
     // read first and its verdicts are carried over.
     ZukenUrfFile::SaveReport report;
-    if (NotesExport::exportNotes(&notes.model(), target, NotesExport::ApplicationVersion, nullptr, &report) !=
+    if (NotesExport::exportNotes(&notes.document(), target, NotesExport::ApplicationVersion, nullptr, &report) !=
         NotesExport::Outcome::Written) {
         const QFileInfo info(target);
         const QString why = !info.absoluteDir().exists() ? QStringLiteral("its directory does not exist")
@@ -353,7 +353,7 @@ int NotesTool::resave(const QString &fileName, const QString &outName)
     const QString target = writableTarget(outName, FileCheck::Kind::Notes);
     if (target.isEmpty())
         return Failure;
-    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, notes.model());
+    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, notes.document());
     if (!saved.ok) {
         complain(QStringLiteral("%1: cannot be written: %2")
                      .arg(QDir::toNativeSeparators(outName), saved.errorString));
@@ -378,7 +378,7 @@ int NotesTool::exportPdf(const QString &fileName, const QString &outName, const 
     const QString target = writableTarget(outName, FileCheck::Kind::Pdf);
     if (target.isEmpty())
         return Failure;
-    QList<NotesRender::PageContent> pages = NotesRender::allPages(notes.model());
+    QList<NotesRender::PageContent> pages = NotesRender::allPages(notes.document());
     if (request.page > 0) {
         if (request.page > pages.size()) {
             complain(QStringLiteral("%1: has no page %2 (%3 pages); %4 not written")
@@ -428,7 +428,7 @@ int NotesTool::exportImages(const QString &fileName, const QString &dirName, con
         complain(QStringLiteral("%1: the directory cannot be made").arg(QDir::toNativeSeparators(dirName)));
         return Failure;
     }
-    QList<NotesRender::PageContent> pages = NotesRender::allPages(notes.model());
+    QList<NotesRender::PageContent> pages = NotesRender::allPages(notes.document());
     // A note without a picture or a drawing has nothing to show: like a page without a scene, it
     // gets its text files and no picture.
     for (NotesRender::PageContent &page : pages) {

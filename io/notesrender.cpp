@@ -280,16 +280,10 @@ PdfResult writePdf(const QString &fileName, const QPageLayout &layout, int resol
                    const QList<PageContent> &pages, const PdfOptions &options, Progress *progress)
 {
     PdfResult result;
-    const FileCheck::Target target = FileCheck::examine(fileName, FileCheck::Kind::Pdf);
-    if (target.state != FileCheck::Target::State::Write) {
-        result.errorString = QCoreApplication::translate("WdgNotes", "It %1.").arg(target.reason);
+    const std::unique_ptr<TargetFile> opened = TargetFile::openChecked(fileName, FileCheck::Kind::Pdf, &result.errorString);
+    if (!opened)
         return result;
-    }
-    TargetFile file(target.path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.errorString = file.errorString();
-        return result;
-    }
+    TargetFile &file = *opened;
     // Composed in memory first: the engine's date is replaced and the pictures put in before
     // anything reaches the file.
     QByteArray bytes;

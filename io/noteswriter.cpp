@@ -214,19 +214,12 @@ SaveResult saveNotesFile(const QString &path, const NotesDocument &document, qin
         result.errorString = QCoreApplication::translate("WdgNotes", "No file name given.");
         return result;
     }
-    // Saving replaces the target with a new file: a FIFO or a device would silently become one,
-    // and a link is written through only to a notes file.
-    const FileCheck::Target target = FileCheck::examine(path, FileCheck::Kind::Notes);
-    if (target.state != FileCheck::Target::State::Write) {
-        result.errorString = QCoreApplication::translate("WdgNotes", "It %1.").arg(target.reason);
+    // Saving replaces the target with a new file, never in place: a FIFO or a device would silently
+    // become one, and a link is written through only to a notes file.
+    const std::unique_ptr<TargetFile> opened = TargetFile::openChecked(path, FileCheck::Kind::Notes, &result.errorString);
+    if (!opened)
         return result;
-    }
-    // Never written in place: the old file must survive a failed save.
-    TargetFile file(target.path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.errorString = file.errorString();
-        return result;
-    }
+    TargetFile &file = *opened;
     // The pictures go to the file from the document's own bytes, each in one write, and the rest in
     // pieces between them: a hundred pages in small buffered writes, or copied into one buffer
     // first, would cost more than the data itself.

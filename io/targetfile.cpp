@@ -111,3 +111,18 @@ void TargetFile::ignoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
+
+std::unique_ptr<TargetFile> TargetFile::openChecked(const QString &name, FileCheck::Kind kind, QString *error)
+{
+    const FileCheck::Target target = FileCheck::examine(name, kind);
+    if (target.state != FileCheck::Target::State::Write) {
+        *error = QCoreApplication::translate("WdgNotes", "It %1.").arg(target.reason);
+        return nullptr;
+    }
+    auto file = std::make_unique<TargetFile>(target.path);
+    if (!file->open(QIODevice::WriteOnly)) {
+        *error = file->errorString();
+        return nullptr;
+    }
+    return file;
+}

@@ -8,8 +8,12 @@
 // - uses a short temporary name, so that a final name as long as the file system allows (255
 //   bytes) can still be replaced.
 
+#include "io/filecheck.h"
+
 #include <QFile>
 #include <QString>
+
+#include <memory>
 
 class TargetFile : public QFile
 {
@@ -18,6 +22,10 @@ public:
     ~TargetFile() override;
     TargetFile(const TargetFile &) = delete;
     TargetFile &operator=(const TargetFile &) = delete;
+
+    // Opens the file that is to replace name with one of kind, when FileCheck::examine lets name
+    // be written unasked (through a link: the file it points to); else nullptr and *error says why.
+    static std::unique_ptr<TargetFile> openChecked(const QString &name, FileCheck::Kind kind, QString *error);
 
     // Creates the temporary file (WriteOnly, optionally Text). On failure errorString() says why.
     bool open(OpenMode mode) override;

@@ -19,8 +19,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(request.error));
         return request.exitStatus;
     }
-    const std::unique_ptr<WdgNotes> notes = request.edit ? Viewer::createEditor(request.fileName)
-                                                            : Viewer::createViewer(request.fileName);
+    const std::unique_ptr<WdgNotes> notes =
+        request.edit ? Viewer::createEditor(request.fileName) : Viewer::createViewer(request.fileName);
     notes->show();
     // Page keys work at once: the page, not the title field, has the keyboard first.
     notes->view()->setFocus();

@@ -8,13 +8,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QImage>
-#include <QImageReader>
-#include <QPixmap>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QSettings>
 
 namespace Viewer {
@@ -88,8 +88,8 @@ void answerCreateImage(WdgNotes *window)
     QImage image = QApplication::clipboard()->image();
     if (image.isNull()) {
         const QString file = Dialogs::current().openFileName(
-            window, QObject::tr("Picture for the Note"), QSettings().value(QStringLiteral("imagepath")).toString(),
-            imageFileFilter());
+            window, QObject::tr("Picture for the Note"),
+            QSettings().value(QStringLiteral("imagepath")).toString(), imageFileFilter());
         if (file.isEmpty())
             return;
         QSettings().setValue(QStringLiteral("imagepath"), QFileInfo(file).absolutePath());

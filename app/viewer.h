@@ -28,8 +28,9 @@ struct CommandLine
 // --help and --version print and exit through the toolkit's command-line parser.
 CommandLine readCommandLine(const QStringList &arguments);
 
-// The window of the standalone program (files can be dropped on it): view-only, at least 800 x 600, showing fileName if given.
-// A file opened this way is remembered as the place to look next time, as "Load existing Notes" does.
+// The window of the standalone program (files can be dropped on it): view-only, at least 800 x 600, showing
+// fileName if given. A file opened this way is remembered as the place to look next time, as "Load existing
+// Notes" does.
 std::unique_ptr<WdgNotes> createViewer(const QString &fileName);
 
 // The same window in edit mode; without a file it starts empty and asks for a name on the first save.

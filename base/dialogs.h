@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include "base/progress.h"
+#include <QColor>
 
 // Only the enumerations of these two headers are used here; the widget library is never called
 // from this layer.

@@ -73,11 +73,11 @@ struct Cursor
 };
 
 // Field words of the keyed form, so the fuzzer reaches the conversions without guessing them.
-const char *const Words[] = {"number",        "comment",       "allcol",       "padcol",       "ncpadcol",
-                             "routecol",      "coppercol",     "viacol",       "figurecol",    "testptcol",
-                             "areacol",       "textcol",       "selectcol",    "fillbrush",    "alphaval",
-                             "padvisible",    "ncpadvisible",  "viavisible",   "testptvisible", "routevisible",
-                             "coppervisible", "figurevisible", "areavisible",  "textvisible",  "type"};
+const char *const Words[] = {"number",        "comment",       "allcol",      "padcol",        "ncpadcol",
+                             "routecol",      "coppercol",     "viacol",      "figurecol",     "testptcol",
+                             "areacol",       "textcol",       "selectcol",   "fillbrush",     "alphaval",
+                             "padvisible",    "ncpadvisible",  "viavisible",  "testptvisible", "routevisible",
+                             "coppervisible", "figurevisible", "areavisible", "textvisible",   "type"};
 
 void keyedForm(const QByteArray &bytes)
 {
@@ -93,11 +93,21 @@ void keyedForm(const QByteArray &bytes)
         }
         QVariant value;
         switch ((shape >> 2) % 5) {
-        case 0: value = c.number(); break;
-        case 1: value = bool(c.byte() & 1); break;
-        case 2: value = c.text(); break;
-        case 3: value = QColor::fromRgba(quint32(c.number())); break;
-        default: value = QVariant(); break;
+        case 0:
+            value = c.number();
+            break;
+        case 1:
+            value = bool(c.byte() & 1);
+            break;
+        case 2:
+            value = c.text();
+            break;
+        case 3:
+            value = QColor::fromRgba(quint32(c.number()));
+            break;
+        default:
+            value = QVariant();
+            break;
         }
         map.insert(key, value);
     }

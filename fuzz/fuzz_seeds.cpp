@@ -49,8 +49,10 @@ QString html(const QString &text)
 
 void oldShapes(RawWriter &w)
 {
-    w << qint32(1) << QRectF(0, 0, 20, 10) << QColor(Qt::red) << qint32(3) << qint32(Qt::DashLine) << QPointF(4, 4);
-    w << qint32(1) << QRectF(1, 1, 5, 5) << QColor(Qt::green) << qint32(1) << qint32(Qt::SolidLine) << QPointF();
+    w << qint32(1) << QRectF(0, 0, 20, 10) << QColor(Qt::red) << qint32(3) << qint32(Qt::DashLine)
+      << QPointF(4, 4);
+    w << qint32(1) << QRectF(1, 1, 5, 5) << QColor(Qt::green) << qint32(1) << qint32(Qt::SolidLine)
+      << QPointF();
     w << qint32(1) << zigzag() << QColor(Qt::blue) << qint32(2) << qint32(Qt::SolidLine) << QPointF(1, 1);
     w << qint32(1) << zigzag() << QColor(Qt::black) << qint32(5) << qint32(Qt::DotLine) << QPointF(2, 2);
 }
@@ -105,7 +107,8 @@ QByteArray format70()
     w << qint32(7) << qint32(0) << qint32(2);
     w << QStringLiteral("Seven") << QStringLiteral("02.03.2024 10:00") << QStringLiteral("<p>c</p>")
       << QRectF(5, 5, 100, 80);
-    w << qint64(1) << QPointF(0, 0) << solidPixmap(3, 3, Qt::cyan) << qint64(1) << layer(QStringLiteral("Wiring1"), 1);
+    w << qint64(1) << QPointF(0, 0) << solidPixmap(3, 3, Qt::cyan) << qint64(1)
+      << layer(QStringLiteral("Wiring1"), 1);
     w << qint64(1) << html(QStringLiteral("tail"));
     // A font of a newer toolkit: one feature ("kern" off) and no axes.
     w.font(textFont(), hex("00000001 6B65726E 00000000 00000000"));
@@ -152,12 +155,13 @@ int main(int argc, char **argv)
     FuzzApp::start(&argc, &argv);
     const QString notes = QString::fromLocal8Bit(argv[1]);
     const QString layers = QString::fromLocal8Bit(argv[2]);
-    const bool ok = put(notes, QStringLiteral("format35.nts"), format35()) &&
-                    put(notes, QStringLiteral("format44.nts"), format44()) &&
-                    put(notes, QStringLiteral("format50.nts"), format50()) &&
-                    put(notes, QStringLiteral("format70.nts"), format70()) &&
-                    put(layers, QStringLiteral("list-5.15"), layerList(QDataStream::Qt_5_15)) &&
-                    put(layers, QStringLiteral("list-23"), layerList(NotesFile::StreamVersion)) &&
-                    put(layers, QStringLiteral("keyed"), QByteArray("\x01\x01\x03Top\x02\x00\x05\x04Wire\x04", 13));
+    const bool ok =
+        put(notes, QStringLiteral("format35.nts"), format35()) &&
+        put(notes, QStringLiteral("format44.nts"), format44()) &&
+        put(notes, QStringLiteral("format50.nts"), format50()) &&
+        put(notes, QStringLiteral("format70.nts"), format70()) &&
+        put(layers, QStringLiteral("list-5.15"), layerList(QDataStream::Qt_5_15)) &&
+        put(layers, QStringLiteral("list-23"), layerList(NotesFile::StreamVersion)) &&
+        put(layers, QStringLiteral("keyed"), QByteArray("\x01\x01\x03Top\x02\x00\x05\x04Wire\x04", 13));
     return ok ? 0 : 1;
 }

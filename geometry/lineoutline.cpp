@@ -7,11 +7,11 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <numeric>
 #include <vector>
-#include <cmath>
 
 namespace {
 

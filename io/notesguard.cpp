@@ -162,8 +162,9 @@ bool writeWhole(TargetFile &file, const QList<QByteArray> &pieces, QString *erro
                 continue;
             if (written <= 0) {
                 if (error) {
-                    *error = written < 0 ? qt_error_string(errno)
-                                         : QCoreApplication::translate("WdgNotes", "The disk took no more bytes.");
+                    *error = written < 0
+                                 ? qt_error_string(errno)
+                                 : QCoreApplication::translate("WdgNotes", "The disk took no more bytes.");
                 }
                 file.cancelWriting();
                 return false;

@@ -280,7 +280,8 @@ PdfResult writePdf(const QString &fileName, const QPageLayout &layout, int resol
                    const QList<PageContent> &pages, const PdfOptions &options, Progress *progress)
 {
     PdfResult result;
-    const std::unique_ptr<TargetFile> opened = TargetFile::openChecked(fileName, FileCheck::Kind::Pdf, &result.errorString);
+    const std::unique_ptr<TargetFile> opened =
+        TargetFile::openChecked(fileName, FileCheck::Kind::Pdf, &result.errorString);
     if (!opened)
         return result;
     TargetFile &file = *opened;

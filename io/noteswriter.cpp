@@ -216,7 +216,8 @@ SaveResult saveNotesFile(const QString &path, const NotesDocument &document, qin
     }
     // Saving replaces the target with a new file, never in place: a FIFO or a device would silently
     // become one, and a link is written through only to a notes file.
-    const std::unique_ptr<TargetFile> opened = TargetFile::openChecked(path, FileCheck::Kind::Notes, &result.errorString);
+    const std::unique_ptr<TargetFile> opened =
+        TargetFile::openChecked(path, FileCheck::Kind::Notes, &result.errorString);
     if (!opened)
         return result;
     TargetFile &file = *opened;

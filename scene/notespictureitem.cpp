@@ -193,7 +193,8 @@ void NotesPictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     if (PictureStandIn::paintInstead(painter, *this, area)) {
         // A stand-in took the paint (the PDF export puts the PNG's data in its place).
     } else if (const QPixmap shown = picture(); !shown.isNull()) {
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, transformationMode() == Qt::SmoothTransformation);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform,
+                               transformationMode() == Qt::SmoothTransformation);
         painter->drawPixmap(offset(), shown);
     } else if (!size.isEmpty()) {
         // A picture whose bytes do not decode keeps its place, visibly.

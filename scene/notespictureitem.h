@@ -78,8 +78,8 @@ public:
 private:
     void decode() const;
 
-    mutable QByteArray png;   // empty for a picture made here until it is first saved
-    mutable QPixmap decoded;  // null until shown or asked for, and after the cache dropped it
+    mutable QByteArray png;  // empty for a picture made here until it is first saved
+    mutable QPixmap decoded; // null until shown or asked for, and after the cache dropped it
     QSize size;
     mutable bool decodeFailed = false;
 };

@@ -167,8 +167,8 @@ ZukenUrfResult ZukenUrfResult::read(const QString &resultLine, QIODevice *device
             symbol.indent = Urf::SubRecordIndent;
             result.symbols.append(symbol);
         } else if (line.startsWith("layer")) {
-            result.layers.append(ZukenUrfLayer(
-                unquotedSection(2), layerKindFromWord(unquotedSection(1)), Urf::SubRecordIndent));
+            result.layers.append(ZukenUrfLayer(unquotedSection(2), layerKindFromWord(unquotedSection(1)),
+                                               Urf::SubRecordIndent));
         } else if (line.startsWith("doclayer")) {
             result.docLayers.append(ZukenUrfDocLayer(
                 unquotedSection(2), layerKindFromWord(unquotedSection(1)), Urf::SubRecordIndent));

@@ -1,8 +1,8 @@
 // The notes window as a program of its own: files dropped on it, zoom, the page number, the
 // modified marker and the question before unsaved changes are closed away.
 
-#include "window/wdgnotes.h"
 #include "window/selectionhidden.h"
+#include "window/wdgnotes.h"
 
 #include "base/dialogs.h"
 #include "io/filecheck.h"

@@ -136,7 +136,8 @@ void crossingRows()
     for (const int points : {200, 800, 5000}) {
         const QPainterPath path = scribble(points, 11);
         const Timing bounded = medianMs(5, [&] {
-            sink += LineOutline::compute(path, LineOutline::Kind::Freehand, LineWidth, LineWidth).elementCount();
+            sink +=
+                LineOutline::compute(path, LineOutline::Kind::Freehand, LineWidth, LineWidth).elementCount();
         });
         std::printf("  %5d pts  outline %8.3f ms (cpu %8.3f ms)", points, bounded.wallMs, bounded.cpuMs);
         if (points <= 200) {

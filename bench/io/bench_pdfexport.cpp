@@ -49,8 +49,10 @@ int main(int argc, char *argv[])
         pngBytes += png.size();
         auto scene = std::make_unique<NotesScene>();
         scene->addItem(new QGraphicsPixmapItem(QPixmap::fromImage(picture)));
-        scene->addItem(new NotesRectangleItem(QRectF(400, 300, 500, 300), Qt::yellow, 3, Qt::SolidLine, nullptr));
-        pages.append({QStringLiteral("Page %1").arg(i + 1), QStringLiteral("04.03.2024 09:12"), QString(), scene.get()});
+        scene->addItem(
+            new NotesRectangleItem(QRectF(400, 300, 500, 300), Qt::yellow, 3, Qt::SolidLine, nullptr));
+        pages.append({QStringLiteral("Page %1").arg(i + 1), QStringLiteral("04.03.2024 09:12"), QString(),
+                      scene.get()});
         scenes.push_back(std::move(scene));
     }
 
@@ -89,8 +91,9 @@ int main(int argc, char *argv[])
     std::printf("pages                      %d (%dx%d pictures)\n", pageCount, pictureSize.width(),
                 pictureSize.height());
     std::printf("pictures as PNG            %10lld bytes\n", static_cast<long long>(pngBytes));
-    std::printf("PDF, lossless (export)     %10lld bytes  %.2f x PNG  %lld ms\n", static_cast<long long>(pdfBytes),
-                double(pdfBytes) / double(pngBytes), static_cast<long long>(exportMs));
+    std::printf("PDF, lossless (export)     %10lld bytes  %.2f x PNG  %lld ms\n",
+                static_cast<long long>(pdfBytes), double(pdfBytes) / double(pngBytes),
+                static_cast<long long>(exportMs));
     std::printf("PDF, engine default (JPEG) %10lld bytes  %.2f x PNG  %lld ms\n",
                 static_cast<long long>(lossy.size()), double(lossy.size()) / double(pngBytes),
                 static_cast<long long>(lossyMs));

@@ -131,7 +131,8 @@ void DemoHost::pictureRequested()
     if (notes->isHidden()) {
         picturePending = true;
         takeButton->setEnabled(true);
-        statusLabel->setText(tr("Pan, zoom and choose the layers for the note, then press Space or Take Picture."));
+        statusLabel->setText(
+            tr("Pan, zoom and choose the layers for the note, then press Space or Take Picture."));
         activateWindow();
         view->setFocus();
         return;

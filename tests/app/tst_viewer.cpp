@@ -3,19 +3,19 @@
 
 #include "app/viewer.h"
 #include "common/scripteddialogs.h"
-#include "scene/notespictureitem.h"
 #include "io/notesfile.h"
 #include "io/pagemodel.h"
 #include "scene/notesconstants.h"
+#include "scene/notespictureitem.h"
 #include "window/wdgnotes.h"
 
 #include <QAbstractButton>
-#include <QClipboard>
-#include <QGraphicsPixmapItem>
-#include <QGraphicsView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -83,18 +83,17 @@ void TestViewer::commandLine_data()
     QTest::newRow("file") << QStringList{"quillmark", "@"} << QString("@") << 0 << QString() << false;
     QTest::newRow("after --") << QStringList{"quillmark", "--", "@"} << QString("@") << 0 << QString()
                               << false;
-    QTest::newRow("edit alone") << QStringList{"quillmark", "--edit"} << QString() << 0 << QString()
-                                << true;
-    QTest::newRow("edit file") << QStringList{"quillmark", "--edit", "@"} << QString("@") << 0
-                               << QString() << true;
+    QTest::newRow("edit alone") << QStringList{"quillmark", "--edit"} << QString() << 0 << QString() << true;
+    QTest::newRow("edit file") << QStringList{"quillmark", "--edit", "@"} << QString("@") << 0 << QString()
+                               << true;
     QTest::newRow("file then edit") << QStringList{"quillmark", "@", "--edit"} << QString("@") << 0
                                     << QString() << true;
     QTest::newRow("-- edit is a file") << QStringList{"quillmark", "--", "--edit"} << QString() << 1
                                        << QString("--edit: no such file") << false;
     QTest::newRow("missing") << QStringList{"quillmark", "nowhere/board.nts"} << QString() << 1
                              << QString("quillmark: nowhere/board.nts: no such file") << false;
-    QTest::newRow("edit missing") << QStringList{"quillmark", "--edit", "nowhere/board.nts"} << QString()
-                                  << 1 << QString("no such file") << true;
+    QTest::newRow("edit missing") << QStringList{"quillmark", "--edit", "nowhere/board.nts"} << QString() << 1
+                                  << QString("no such file") << true;
     QTest::newRow("edit a new file") << QStringList{"quillmark", "--edit", "new.nts"} << QString("new.nts")
                                      << 0 << QString() << true;
     QTest::newRow("folder") << QStringList{"quillmark", "@dir"} << QString() << 1

@@ -26,11 +26,11 @@ public:
     };
 
     QQueue<QMessageBox::StandardButton> answers;
-    QQueue<QString> fileNames;       // for open, save and directory dialogs
+    QQueue<QString> fileNames; // for open, save and directory dialogs
     QQueue<bool> pageSetupAnswers;
-    QQueue<QString> menuChoices;     // text of the action to choose; "" closes the menu
-    QQueue<QColor> colors;           // colour dialog answers; an invalid colour cancels
-    QQueue<bool> checkBoxAnswers;    // options offered with a message; unscripted ones stay as offered
+    QQueue<QString> menuChoices;  // text of the action to choose; "" closes the menu
+    QQueue<QColor> colors;        // colour dialog answers; an invalid colour cancels
+    QQueue<bool> checkBoxAnswers; // options offered with a message; unscripted ones stay as offered
     QList<Asked> asked;
     QStringList unexpected;
     // Progress: the user presses Cancel once the work reports this many steps done (-1: never).
@@ -79,11 +79,13 @@ public:
         }
         return answers.dequeue();
     }
-    QString openFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
+    QString openFileName(QWidget *, const QString &caption, const QString &dir,
+                         const QString &filter) override
     {
         return file(QStringLiteral("open"), caption, dir, filter);
     }
-    QString saveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
+    QString saveFileName(QWidget *, const QString &caption, const QString &dir,
+                         const QString &filter) override
     {
         return file(QStringLiteral("save"), caption, dir, filter);
     }

@@ -52,8 +52,8 @@ void pan(BoardView *view, const QPoint &by)
 void wheel(BoardView *view, int notches)
 {
     const QPoint at = view->viewport()->rect().center();
-    QWheelEvent event(QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view->viewport(), &event);
 }
 
@@ -94,7 +94,11 @@ private:
         const QRectF shown = host.visibleRect();
         const double tolerance = note.rect.width() * 0.03;
         QVERIFY2(shown.adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(note.rect),
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())));
         QVERIFY(near(shown.center().x(), note.rect.center().x(), tolerance));
         QVERIFY(near(shown.center().y(), note.rect.center().y(), tolerance));
         QVERIFY(near(shown.width(), note.rect.width(), 2 * tolerance));

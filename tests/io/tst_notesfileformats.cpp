@@ -1,8 +1,8 @@
 // Files of the older formats (3.5, 4.4, 5.0), built value by value by a test-only writer, and
 // fonts written by newer toolkits, whose features/axes tail must survive a load and a save.
 
-#include "notestestkit.h"
 #include "common/pagesdescription.h"
+#include "notestestkit.h"
 
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
@@ -302,8 +302,8 @@ void TestNotesFileFormats::emptyPathsReadAsTheEmptyPath()
 {
     QFETCH(qint32, count);
     RawWriter w;
-    w << qint32(7) << qint32(0) << qint32(1) << QStringLiteral("p") << QStringLiteral("d") << QStringLiteral("c")
-      << QRectF();
+    w << qint32(7) << qint32(0) << qint32(1) << QStringLiteral("p") << QStringLiteral("d")
+      << QStringLiteral("c") << QRectF();
     for (int i = 0; i < 6; ++i)
         w << qint64(0);
     w << qint64(1) << count;

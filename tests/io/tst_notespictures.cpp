@@ -65,8 +65,8 @@ QByteArray fileOfPictures(const QList<QByteArray> &pngs)
     RawWriter w;
     w << qint32(7) << qint32(0) << qint32(pngs.size());
     for (const QByteArray &png : pngs) {
-        w << QStringLiteral("page") << QStringLiteral("d") << QStringLiteral("c") << QRectF() << qint64(1) << QPointF(0, 0)
-          << qint32(1);
+        w << QStringLiteral("page") << QStringLiteral("d") << QStringLiteral("c") << QRectF() << qint64(1)
+          << QPointF(0, 0) << qint32(1);
         w.raw(png);
         w << qint64(0);
         for (int i = 0; i < 6; ++i)
@@ -134,7 +134,8 @@ void TestNotesPictures::claimedSizes()
     // The pages before the picture that broke the budget are kept, and the warning says why.
     QVERIFY(result.pagesRead < pages);
     QCOMPARE(model.rowCount(), result.pagesRead);
-    QVERIFY2(result.message.contains(QStringLiteral("%1 x %2").arg(width).arg(height)), qPrintable(result.message));
+    QVERIFY2(result.message.contains(QStringLiteral("%1 x %2").arg(width).arg(height)),
+             qPrintable(result.message));
 }
 
 void TestNotesPictures::largePictureRoundTrips()
@@ -187,7 +188,8 @@ void TestNotesPictures::resaveKeepsThePictureBytes()
     // Reading and writing needed no pixels.
     QVERIFY(!pictureOf(model, 0)->isDecoded());
     QVERIFY(!pictureOf(model, 1)->isDecoded());
-    QCOMPARE(pictureOf(model, 1)->picture().toImage().convertToFormat(QImage::Format_RGB32), image.mirrored());
+    QCOMPARE(pictureOf(model, 1)->picture().toImage().convertToFormat(QImage::Format_RGB32),
+             image.mirrored());
 }
 
 void TestNotesPictures::damagedPictureBodyKeepsLaterPages()
@@ -213,7 +215,8 @@ void TestNotesPictures::damagedPictureBodyKeepsLaterPages()
 void TestNotesPictures::changedLayersAreWrittenFromTheMap()
 {
     PageModel first;
-    addPicture(first.appendPage(QStringLiteral("p")), solidPixmap(8, 8, Qt::red), QPointF(), {layer(QStringLiteral("Top"), 1)}, true);
+    addPicture(first.appendPage(QStringLiteral("p")), solidPixmap(8, 8, Qt::red), QPointF(),
+               {layer(QStringLiteral("Top"), 1)}, true);
     PageModel second;
     QVERIFY(!load(saved(first), second).damaged);
     // An unchanged map goes back as it was read; a changed one is written from the map.
@@ -241,7 +244,8 @@ void TestNotesPictures::fileSaveAgreesWithTheStream()
             layers.append(layer(QStringLiteral("Layer %1").arg(first + i), first + i, color));
         return layers;
     };
-    const QList<QList<DsvLayer>> tables{table(1, Qt::red), table(1, Qt::red), table(40, Qt::blue), table(1, Qt::red)};
+    const QList<QList<DsvLayer>> tables{table(1, Qt::red), table(1, Qt::red), table(40, Qt::blue),
+                                        table(1, Qt::red)};
     QImage noise(96, 96, QImage::Format_RGB32);
     quint32 state = 12345;
     PageModel model;
@@ -250,8 +254,8 @@ void TestNotesPictures::fileSaveAgreesWithTheStream()
             for (int x = 0; x < noise.width(); ++x)
                 noise.setPixel(x, y, (state = state * 1664525u + 1013904223u) >> 8);
         }
-        addPicture(model.appendPage(QStringLiteral("p%1").arg(page)), QPixmap::fromImage(noise), QPointF(page, 0),
-                   tables[page], true);
+        addPicture(model.appendPage(QStringLiteral("p%1").arg(page)), QPixmap::fromImage(noise),
+                   QPointF(page, 0), tables[page], true);
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("blocks.nts"));

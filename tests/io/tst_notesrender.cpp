@@ -55,7 +55,8 @@ QImage boardPicture(const QSize &size, quint32 seed)
                          random.bounded(size.width()), random.bounded(size.height()));
     }
     for (int i = 0; i < 2000; ++i)
-        image.setPixel(random.bounded(size.width()), random.bounded(size.height()), random.generate() | 0xFF000000);
+        image.setPixel(random.bounded(size.width()), random.bounded(size.height()),
+                       random.generate() | 0xFF000000);
     return image;
 }
 
@@ -199,7 +200,8 @@ void TestNotesRender::init()
     dir = std::make_unique<QTemporaryDir>();
 }
 
-NotesScene *TestNotesRender::addPicturePage(const QString &title, const QImage &picture, const QString &comment)
+NotesScene *TestNotesRender::addPicturePage(const QString &title, const QImage &picture,
+                                            const QString &comment)
 {
     NotesScene *scene = model->appendPage(title, QStringLiteral("01.02.2024 10:30"), comment);
     scene->addItem(new QGraphicsPixmapItem(QPixmap::fromImage(picture)));
@@ -240,12 +242,18 @@ void TestNotesRender::pngDataGoesInAsItIs_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("passed"); // pictures whose PNG data goes in as it is
     // kinds as pictureOfKind makes them; their PNG headers are checked below
-    QTest::newRow("RGB") << "RGB" << "RGB" << 2;
-    QTest::newRow("grey") << "grey" << "grey" << 2;
-    QTest::newRow("palette") << "palette" << "palette" << 2;
-    QTest::newRow("RGB beside RGB with alpha") << "RGB" << "alpha" << 1;
-    QTest::newRow("16 bits a sample") << "16 bits" << "16 bits" << 0;
-    QTest::newRow("palette with a see-through entry") << "palette transparent" << "palette transparent" << 0;
+    QTest::newRow("RGB") << "RGB"
+                         << "RGB" << 2;
+    QTest::newRow("grey") << "grey"
+                          << "grey" << 2;
+    QTest::newRow("palette") << "palette"
+                             << "palette" << 2;
+    QTest::newRow("RGB beside RGB with alpha") << "RGB"
+                                               << "alpha" << 1;
+    QTest::newRow("16 bits a sample") << "16 bits"
+                                      << "16 bits" << 0;
+    QTest::newRow("palette with a see-through entry") << "palette transparent"
+                                                      << "palette transparent" << 0;
 }
 
 void TestNotesRender::pngDataGoesInAsItIs()

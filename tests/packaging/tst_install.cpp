@@ -45,8 +45,8 @@ void TestInstall::initTestCase()
     QVERIFY(prefix.isValid());
     QByteArray output;
     const int status = run(QStringLiteral(QUILL_CMAKE),
-                           {QStringLiteral("--install"), QStringLiteral(QUILL_BUILD_DIR), QStringLiteral("--prefix"),
-                            prefix.path()},
+                           {QStringLiteral("--install"), QStringLiteral(QUILL_BUILD_DIR),
+                            QStringLiteral("--prefix"), prefix.path()},
                            &output);
     QVERIFY2(status == 0, output.constData());
 }
@@ -100,7 +100,8 @@ void TestInstall::programsRun_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("tool version") << "bin/quillmark-tool" << QStringList{"--version"} << "quillmark-tool 7.0.0";
+    QTest::newRow("tool version") << "bin/quillmark-tool" << QStringList{"--version"}
+                                  << "quillmark-tool 7.0.0";
     QTest::newRow("tool pdf help") << "bin/quillmark-tool" << QStringList{"--help"} << "images IN.nts DIR";
     QTest::newRow("viewer help") << "bin/quillmark" << QStringList{"--help"} << "--edit";
 }
@@ -132,7 +133,8 @@ void TestInstall::notesFilesAreRecognised()
     other.write(QByteArray("\0\0\0\x06\0\0\0\0 not notes", 19));
     other.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_DIRS"), installed(QStringLiteral("share")) + QStringLiteral(":/usr/share"));
+    env.insert(QStringLiteral("XDG_DATA_DIRS"),
+               installed(QStringLiteral("share")) + QStringLiteral(":/usr/share"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("home")));
     // QMimeDatabase reads the folders once per process, so the lookup runs in a child: this test
     // itself, asked to answer one question.
@@ -151,7 +153,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], "--mime-of") == 0) {
         QCoreApplication app(argc, argv);
-        std::printf("%s\n", qPrintable(QMimeDatabase().mimeTypeForFile(QString::fromLocal8Bit(argv[2])).name()));
+        std::printf("%s\n",
+                    qPrintable(QMimeDatabase().mimeTypeForFile(QString::fromLocal8Bit(argv[2])).name()));
         return 0;
     }
     QApplication app(argc, argv);

@@ -51,7 +51,8 @@ double differingShare(const QImage &a, const QImage &b)
         const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
         const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int column = 0; column < x.width(); ++column) {
-            if (std::abs(qRed(p[column]) - qRed(q[column])) > 24 || std::abs(qGreen(p[column]) - qGreen(q[column])) > 24 ||
+            if (std::abs(qRed(p[column]) - qRed(q[column])) > 24 ||
+                std::abs(qGreen(p[column]) - qGreen(q[column])) > 24 ||
                 std::abs(qBlue(p[column]) - qBlue(q[column])) > 24)
                 ++differing;
         }
@@ -128,9 +129,10 @@ void TestToolExports::pdfOptions_data()
     QTest::addColumn<bool>("comments");
     QTest::newRow("defaults") << QStringList() << 5 << QStringLiteral("595 842") << false;
     QTest::newRow("one page, Letter, landscape")
-        << QStringList{"--page", "2", "--paper", "Letter", "--landscape"} << 1 << QStringLiteral("792 612") << false;
-    QTest::newRow("A3 with comments") << QStringList{"--paper", "A3", "--comments"} << 5 << QStringLiteral("842 1191")
-                                      << true;
+        << QStringList{"--page", "2", "--paper", "Letter", "--landscape"} << 1 << QStringLiteral("792 612")
+        << false;
+    QTest::newRow("A3 with comments")
+        << QStringList{"--paper", "A3", "--comments"} << 5 << QStringLiteral("842 1191") << true;
 }
 
 void TestToolExports::pdfOptions()
@@ -185,8 +187,8 @@ void TestToolExports::imagesMatchWindow()
         // The tool draws the page at its picture's size; the window's grab shows the same pixels
         // wherever the view shows them at 1:1.
         const QImage tool(toolDir + QStringLiteral("/image_%1.png").arg(number));
-        QGraphicsScene *scene =
-            qvariant_cast<QGraphicsScene *>(window.model()->item(row, Page::SceneColumn)->data(Page::SceneRole));
+        QGraphicsScene *scene = qvariant_cast<QGraphicsScene *>(
+            window.model()->item(row, Page::SceneColumn)->data(Page::SceneRole));
         QRectF pictures;
         for (QGraphicsItem *item : scene->items())
             if (item->type() == QGraphicsPixmapItem::Type)
@@ -198,7 +200,8 @@ void TestToolExports::imagesMatchWindow()
         const QImage grab = view->grab().toImage();
         const QPoint origin = view->mapFromScene(pictures.topLeft()) + view->viewport()->pos();
         const QRect shown = QRect(origin, tool.size()).intersected(view->viewport()->geometry());
-        QVERIFY2(shown.width() > 200 && shown.height() > 150, qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
+        QVERIFY2(shown.width() > 200 && shown.height() > 150,
+                 qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
         const QImage fromWindow(windowDir + QStringLiteral("/image_%1.png").arg(number));
         QCOMPARE(fromWindow.size(), view->size());
         // The view may place the scene a pixel off its mapped origin; the best alignment counts.
@@ -209,12 +212,14 @@ void TestToolExports::imagesMatchWindow()
                 share = std::min(share, differingShare(fromWindow.copy(inner.translated(dx, dy)),
                                                        tool.copy(inner.translated(-origin))));
         }
-        QVERIFY2(share < 0.02, qPrintable(QStringLiteral("page %1: %2 of the pixels differ").arg(number).arg(share)));
+        QVERIFY2(share < 0.02,
+                 qPrintable(QStringLiteral("page %1: %2 of the pixels differ").arg(number).arg(share)));
     }
 
     // At a size given, every page has it.
-    const ToolRun sized = runTool({QStringLiteral("images"), sample, path(QStringLiteral("sized")), QStringLiteral("--width"),
-                                   QStringLiteral("320"), QStringLiteral("--height"), QStringLiteral("200")});
+    const ToolRun sized =
+        runTool({QStringLiteral("images"), sample, path(QStringLiteral("sized")), QStringLiteral("--width"),
+                 QStringLiteral("320"), QStringLiteral("--height"), QStringLiteral("200")});
     QCOMPARE(sized.exitCode, 0);
     for (int n = 1; n <= 5; ++n)
         QCOMPARE(QImage(path(QStringLiteral("sized/image_%1.png").arg(n))).size(), QSize(320, 200));
@@ -237,8 +242,8 @@ void TestToolExports::refusedOutputs_data()
     QTest::addColumn<QString>("stdoutFile"); // where standard output goes; empty: a pipe
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("dump into a full disk") << QStringList{"dump", "{sample}"} << QStringLiteral("/dev/full") << 1
-                                           << QStringLiteral("standard output cannot be written");
+    QTest::newRow("dump into a full disk") << QStringList{"dump", "{sample}"} << QStringLiteral("/dev/full")
+                                           << 1 << QStringLiteral("standard output cannot be written");
     QTest::newRow("help into a full disk") << QStringList{"--help"} << QStringLiteral("/dev/full") << 1
                                            << QStringLiteral("standard output cannot be written");
     for (const char *command : {"resave", "urf", "pdf"})
@@ -247,22 +252,27 @@ void TestToolExports::refusedOutputs_data()
             << QStringLiteral("not a regular file");
     QTest::newRow("pdf onto a device") << QStringList{"pdf", "{sample}", "/dev/null"} << QString() << 1
                                        << QStringLiteral("not a regular file");
-    QTest::newRow("pdf into a missing folder") << QStringList{"pdf", "{sample}", "{tmp}/none/x.pdf"} << QString() << 1
-                                               << QStringLiteral("cannot be written");
-    QTest::newRow("pdf of a page that is not there") << QStringList{"pdf", "{sample}", "{tmp}/x.pdf", "--page", "6"}
-                                                     << QString() << 1 << QStringLiteral("has no page 6 (5 pages)");
+    QTest::newRow("pdf into a missing folder") << QStringList{"pdf", "{sample}", "{tmp}/none/x.pdf"}
+                                               << QString() << 1 << QStringLiteral("cannot be written");
+    QTest::newRow("pdf of a page that is not there")
+        << QStringList{"pdf", "{sample}", "{tmp}/x.pdf", "--page", "6"} << QString() << 1
+        << QStringLiteral("has no page 6 (5 pages)");
     QTest::newRow("images into a file") << QStringList{"images", "{sample}", "{tmp}/fifo"} << QString() << 1
                                         << QStringLiteral("not a directory");
-    QTest::newRow("images into blocked names") << QStringList{"images", "{sample}", "{tmp}/blocked"} << QString() << 1
-                                               << QStringLiteral("1 of the files cannot be written");
-    QTest::newRow("width without height") << QStringList{"images", "{sample}", "{tmp}/w", "--width", "10"} << QString()
-                                          << 2 << QStringLiteral("--width and --height go together");
-    QTest::newRow("huge size") << QStringList{"images", "{sample}", "{tmp}/w", "--width", "100000", "--height", "10"}
+    QTest::newRow("images into blocked names")
+        << QStringList{"images", "{sample}", "{tmp}/blocked"} << QString() << 1
+        << QStringLiteral("1 of the files cannot be written");
+    QTest::newRow("width without height")
+        << QStringList{"images", "{sample}", "{tmp}/w", "--width", "10"} << QString() << 2
+        << QStringLiteral("--width and --height go together");
+    QTest::newRow("huge size") << QStringList{"images", "{sample}", "{tmp}/w", "--width",
+                                              "100000", "--height", "10"}
                                << QString() << 2 << QStringLiteral("pixel counts");
-    QTest::newRow("pdf option on images") << QStringList{"images", "{sample}", "{tmp}/w", "--landscape"} << QString()
-                                          << 2 << QStringLiteral("--landscape is an option of pdf");
-    QTest::newRow("unknown paper") << QStringList{"pdf", "{sample}", "{tmp}/x.pdf", "--paper", "B5"} << QString() << 2
-                                   << QStringLiteral("--paper must be");
+    QTest::newRow("pdf option on images")
+        << QStringList{"images", "{sample}", "{tmp}/w", "--landscape"} << QString() << 2
+        << QStringLiteral("--landscape is an option of pdf");
+    QTest::newRow("unknown paper") << QStringList{"pdf", "{sample}", "{tmp}/x.pdf", "--paper", "B5"}
+                                   << QString() << 2 << QStringLiteral("--paper must be");
 }
 
 void TestToolExports::refusedOutputs()
@@ -286,13 +296,15 @@ void TestToolExports::refusedOutputs()
     process.start(QStringLiteral(QUILLMARK_TOOL), arguments);
     QVERIFY(process.waitForFinished(120000));
     QCOMPARE(process.exitCode(), exitCode);
-    const QStringList lines = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(QLatin1String("quillmark-tool: ")) && lines.first().contains(message),
              qPrintable(lines.first()));
     // Nothing was replaced or left behind.
     QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
-    QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists() && !QFileInfo(QStringLiteral("/dev/null")).isFile());
+    QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists() &&
+            !QFileInfo(QStringLiteral("/dev/null")).isFile());
     QVERIFY(!QFile::exists(path(QStringLiteral("x.pdf"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("w"))));
     QCOMPARE(QDir(path(QStringLiteral("blocked"))).entryList(QDir::Files), QStringList());

@@ -504,7 +504,8 @@ private slots:
                                 "endgroup\n";
         ZukenUrfFile read = readText(text);
         const QString once = writtenFile(read);
-        QVERIFY2(once.contains(QStringLiteral("zoomarea,0,") + QString::fromLatin1(coordinates) + QLatin1Char('\n')),
+        QVERIFY2(once.contains(QStringLiteral("zoomarea,0,") + QString::fromLatin1(coordinates) +
+                               QLatin1Char('\n')),
                  qPrintable(once));
     }
 };

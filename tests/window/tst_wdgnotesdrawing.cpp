@@ -32,13 +32,20 @@ QList<QGraphicsItem *> annotations(QGraphicsScene *scene)
 const char *toolAction(int mode)
 {
     switch (mode) {
-    case InsertArrow: return "addArrowAction";
-    case InsertText: return "addTextAction";
-    case InsertCircle: return "addCircleAction";
-    case InsertRectangle: return "addRectangleAction";
-    case InsertPolyLine: return "addPolyLineAction";
-    case InsertFreehandLine: return "addFreeLineAction";
-    default: return "selectMoveAction";
+    case InsertArrow:
+        return "addArrowAction";
+    case InsertText:
+        return "addTextAction";
+    case InsertCircle:
+        return "addCircleAction";
+    case InsertRectangle:
+        return "addRectangleAction";
+    case InsertPolyLine:
+        return "addPolyLineAction";
+    case InsertFreehandLine:
+        return "addFreeLineAction";
+    default:
+        return "selectMoveAction";
     }
 }
 

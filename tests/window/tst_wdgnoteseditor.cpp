@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QStandardItemModel>
-#include <QTextEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -179,34 +179,35 @@ void TestWdgNotesEditor::drops_data()
     QTest::addColumn<QStringList>("questions"); // texts asked, in order (prefix)
 
     const QStringList none;
-    QTest::newRow("two images, one page each") << QStringList{"top.png", "bottom.jpg"} << 0 << false << 0
-                                              << QList<int>{} << true << QStringList{"top", "bottom"} << 0 << none;
-    QTest::newRow("image on the button column") << QStringList{"top.png"} << 0 << true << 0 << QList<int>{} << true
-                                                << QStringList{"top"} << 0 << none;
+    QTest::newRow("two images, one page each")
+        << QStringList{"top.png", "bottom.jpg"} << 0 << false << 0 << QList<int>{} << true
+        << QStringList{"top", "bottom"} << 0 << none;
+    QTest::newRow("image on the button column") << QStringList{"top.png"} << 0 << true << 0 << QList<int>{}
+                                                << true << QStringList{"top"} << 0 << none;
     QTest::newRow("images after existing pages")
         << QStringList{"top.png"} << 0 << false << 2 << QList<int>{} << true
         << QStringList{"Note-0", "Note-1", "top"} << 2 << none;
     QTest::newRow("notes file") << QStringList{"review.nts"} << 0 << false << 0 << QList<int>{} << true
                                 << QStringList{"Note-0", "Note-1"} << 0 << none;
-    QTest::newRow("notes file in the viewer") << QStringList{"review.nts"} << 1 << false << 0 << QList<int>{} << true
-                                              << QStringList{"Note-0", "Note-1"} << 0 << none;
+    QTest::newRow("notes file in the viewer") << QStringList{"review.nts"} << 1 << false << 0 << QList<int>{}
+                                              << true << QStringList{"Note-0", "Note-1"} << 0 << none;
     QTest::newRow("notes file over pages, No appends")
         << QStringList{"review.nts"} << 0 << false << 1 << QList<int>{QMessageBox::No} << true
         << QStringList{"Note-0", "Note-0", "Note-1"} << 0 << QStringList{"You want save notes?"};
     QTest::newRow("notes file over pages, Cancel opens nothing")
         << QStringList{"review.nts"} << 0 << false << 1 << QList<int>{QMessageBox::Cancel} << true
         << QStringList{"Note-0"} << 0 << QStringList{"You want save notes?"};
-    QTest::newRow("notes file and an image") << QStringList{"review.nts", "top.png"} << 0 << false << 0
-                                             << QList<int>{} << true << QStringList{"Note-0", "Note-1", "top"} << 2
-                                             << none;
-    QTest::newRow("unreadable picture is named") << QStringList{"bad.png", "top.png"} << 0 << false << 0
-                                                 << QList<int>{QMessageBox::Ok} << true << QStringList{"top"} << 0
-                                                 << QStringList{"These files could not be read as pictures:"};
+    QTest::newRow("notes file and an image")
+        << QStringList{"review.nts", "top.png"} << 0 << false << 0 << QList<int>{} << true
+        << QStringList{"Note-0", "Note-1", "top"} << 2 << none;
+    QTest::newRow("unreadable picture is named")
+        << QStringList{"bad.png", "top.png"} << 0 << false << 0 << QList<int>{QMessageBox::Ok} << true
+        << QStringList{"top"} << 0 << QStringList{"These files could not be read as pictures:"};
     QTest::newRow("two notes files open nothing")
         << QStringList{"review.nts", "other.nts"} << 0 << false << 0 << QList<int>{QMessageBox::Ok} << true
         << QStringList{} << -1 << QStringList{"Only one notes file can be opened at a time."};
-    QTest::newRow("images are not taken by the viewer") << QStringList{"top.png"} << 1 << false << 0
-                                                        << QList<int>{} << false << QStringList{} << -1 << none;
+    QTest::newRow("images are not taken by the viewer")
+        << QStringList{"top.png"} << 1 << false << 0 << QList<int>{} << false << QStringList{} << -1 << none;
     QTest::newRow("other files are not taken") << QStringList{"readme.txt"} << 0 << false << 0 << QList<int>{}
                                                << false << QStringList{} << -1 << none;
 }
@@ -225,9 +226,9 @@ void TestWdgNotesEditor::drops()
 
     QList<QUrl> urls;
     for (const QString &name : std::as_const(files)) {
-        const QString path = name.endsWith(QLatin1String(".nts")) ? makeNotesFile(name, 2)
+        const QString path = name.endsWith(QLatin1String(".nts"))   ? makeNotesFile(name, 2)
                              : name.endsWith(QLatin1String(".txt")) ? dir->filePath(name)
-                                                                     : makeImage(name, Qt::darkGreen);
+                                                                    : makeImage(name, Qt::darkGreen);
         if (name.endsWith(QLatin1String(".txt"))) {
             QFile text(path);
             QVERIFY(text.open(QIODevice::WriteOnly));
@@ -265,7 +266,8 @@ void TestWdgNotesEditor::drops()
     }
     QCOMPARE(scripted.asked.size(), questions.size());
     for (int i = 0; i < questions.size(); ++i)
-        QVERIFY2(scripted.asked.at(i).text.startsWith(questions.at(i)), qPrintable(scripted.asked.at(i).text));
+        QVERIFY2(scripted.asked.at(i).text.startsWith(questions.at(i)),
+                 qPrintable(scripted.asked.at(i).text));
     window->clearAllNotes();
 }
 
@@ -291,7 +293,8 @@ void TestWdgNotesEditor::modifiedMarker_data()
     QTest::newRow("comment typed") << QStringList{"comment"} << true;
     QTest::newRow("comment typed and saved, visited again")
         << QStringList{"comment", "save", "comment visited", "next", "comment visited"} << false;
-    QTest::newRow("comment visited only") << QStringList{"comment visited", "next", "comment visited"} << false;
+    QTest::newRow("comment visited only")
+        << QStringList{"comment visited", "next", "comment visited"} << false;
     QTest::newRow("text typed") << QStringList{"text"} << true;
     QTest::newRow("text typed and saved") << QStringList{"text", "save"} << false;
 }
@@ -354,7 +357,7 @@ void TestWdgNotesEditor::closeQuestion_data()
     QTest::addColumn<bool>("standalone");
     QTest::addColumn<bool>("withFile");
     QTest::addColumn<bool>("draw");
-    QTest::addColumn<int>("answer"); // to the close question; NoButton: no question expected
+    QTest::addColumn<int>("answer");      // to the close question; NoButton: no question expected
     QTest::addColumn<bool>("saveDialog"); // the save dialog is answered with a new file
     QTest::addColumn<bool>("closed");
     QTest::addColumn<int>("savedRectangles"); // in the file once the window is gone; -1: no file
@@ -366,10 +369,11 @@ void TestWdgNotesEditor::closeQuestion_data()
         << true << false << true << int(QMessageBox::Save) << true << true << 1;
     QTest::newRow("Save without a file, dialog cancelled")
         << true << false << true << int(QMessageBox::Save) << false << false << -1;
-    QTest::newRow("nothing changed, no question") << true << true << false << int(QMessageBox::NoButton) << false
-                                                  << true << 1;
+    QTest::newRow("nothing changed, no question")
+        << true << true << false << int(QMessageBox::NoButton) << false << true << 1;
     // A host's window keeps its quiet save and asks nothing.
-    QTest::newRow("embedded window") << false << true << true << int(QMessageBox::NoButton) << false << true << 2;
+    QTest::newRow("embedded window") << false << true << true << int(QMessageBox::NoButton) << false << true
+                                     << 2;
 }
 
 void TestWdgNotesEditor::closeQuestion()
@@ -468,14 +472,16 @@ void TestWdgNotesEditor::zoom()
     for (const QString &step : std::as_const(input)) {
         if (step.contains(QLatin1String("wheel"))) {
             const int delta = step == QLatin1String("wheel down") ? -120 : 120;
-            const Qt::KeyboardModifiers mods = step.startsWith(QLatin1String("plain")) ? Qt::NoModifier
-                                                                                       : Qt::ControlModifier;
+            const Qt::KeyboardModifiers mods =
+                step.startsWith(QLatin1String("plain")) ? Qt::NoModifier : Qt::ControlModifier;
             QWheelEvent wheel(QPointF(cursor), QPointF(view->viewport()->mapToGlobal(cursor)), QPoint(),
                               QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase, false);
             QApplication::sendEvent(view->viewport(), &wheel);
         } else {
-            const int k = step == "+" ? Qt::Key_Plus : step == "=" ? Qt::Key_Equal : step == "-" ? Qt::Key_Minus
-                                                                                                 : Qt::Key_0;
+            const int k = step == "+"   ? Qt::Key_Plus
+                          : step == "=" ? Qt::Key_Equal
+                          : step == "-" ? Qt::Key_Minus
+                                        : Qt::Key_0;
             key(*window, k, Qt::ControlModifier);
         }
     }
@@ -485,8 +491,17 @@ void TestWdgNotesEditor::zoom()
     if (factor == 0.0) {
         // The whole page is visible and fills the view in one direction.
         const QRect mapped = view->mapFromScene(page).boundingRect();
-        QVERIFY2(view->viewport()->rect().adjusted(-1, -1, 1, 1).contains(mapped), qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7").arg(window->zoomFactor()).arg(mapped.x()).arg(mapped.y()).arg(mapped.width()).arg(mapped.height()).arg(view->viewport()->width()).arg(view->viewport()->height())));
-        QVERIFY(mapped.width() >= view->viewport()->width() - 6 || mapped.height() >= view->viewport()->height() - 6);
+        QVERIFY2(view->viewport()->rect().adjusted(-1, -1, 1, 1).contains(mapped),
+                 qPrintable(QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                                .arg(window->zoomFactor())
+                                .arg(mapped.x())
+                                .arg(mapped.y())
+                                .arg(mapped.width())
+                                .arg(mapped.height())
+                                .arg(view->viewport()->width())
+                                .arg(view->viewport()->height())));
+        QVERIFY(mapped.width() >= view->viewport()->width() - 6 ||
+                mapped.height() >= view->viewport()->height() - 6);
         label = QStringLiteral("%1 %").arg(qRound(window->zoomFactor() * 100));
     } else {
         const double expected = std::max(factor * fitted, 0.05);
@@ -499,7 +514,11 @@ void TestWdgNotesEditor::zoom()
         // The board point under the cursor stays under it.
         const QPointF after = view->mapToScene(cursor);
         QVERIFY2(QLineF(after, underCursor).length() * window->zoomFactor() <= 1.5,
-                 qPrintable(QStringLiteral("%1,%2 was %3,%4").arg(after.x()).arg(after.y()).arg(underCursor.x()).arg(underCursor.y())));
+                 qPrintable(QStringLiteral("%1,%2 was %3,%4")
+                                .arg(after.x())
+                                .arg(after.y())
+                                .arg(underCursor.x())
+                                .arg(underCursor.y())));
     }
     window->clearAllNotes();
 }

@@ -3,8 +3,8 @@
 
 #include "windowtesthelpers.h"
 
-#include "io/notesdocument.h"
 #include "base/clock.h"
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "io/pagemodel.h"
 #include "scene/notespictureitem.h"

@@ -74,7 +74,8 @@ void TestWdgNotesSafety::commentCannotReadLocalFiles()
     QVERIFY(comment);
     QVERIFY(comment->toHtml().contains(QStringLiteral("secret.png")));
     comment->viewport()->grab(); // lays the comment out, as showing it does
-    const QImage loaded = comment->document()->resource(QTextDocument::ImageResource, QUrl(source)).value<QImage>();
+    const QImage loaded =
+        comment->document()->resource(QTextDocument::ImageResource, QUrl(source)).value<QImage>();
     QVERIFY(loaded.size() != QSize(64, 48));
 }
 
@@ -88,7 +89,8 @@ void TestWdgNotesSafety::picturesDecodeForShownPagesOnly()
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     const auto pictureOn = [&viewer](int row) {
-        auto *scene = qvariant_cast<QGraphicsScene *>(viewer.model()->item(row, Page::SceneColumn)->data(Page::SceneRole));
+        auto *scene = qvariant_cast<QGraphicsScene *>(
+            viewer.model()->item(row, Page::SceneColumn)->data(Page::SceneRole));
         const QList<QGraphicsPixmapItem *> pictures = itemsOf<QGraphicsPixmapItem>(scene);
         return pictures.size() == 1 ? dynamic_cast<NotesPictureItem *>(pictures.first()) : nullptr;
     };

@@ -138,24 +138,26 @@ int NotesTool::run(const QStringList &arguments)
             .arg(QLatin1String(Commands)));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("pdf: only note page N (from 1)."),
-                                        QStringLiteral("N"));
+    const QCommandLineOption pageOption(
+        QStringLiteral("page"), QStringLiteral("pdf: only note page N (from 1)."), QStringLiteral("N"));
     const QCommandLineOption paperOption(QStringLiteral("paper"),
                                          QStringLiteral("pdf: paper size A4 (default), Letter or A3."),
                                          QStringLiteral("size"));
-    const QCommandLineOption landscapeOption(QStringLiteral("landscape"), QStringLiteral("pdf: landscape pages."));
-    const QCommandLineOption commentsOption(QStringLiteral("comments"),
-                                            QStringLiteral("pdf: print each note's comment under its picture."));
-    const QCommandLineOption widthOption(QStringLiteral("width"),
-                                         QStringLiteral("images: width of each image in pixels (with --height)."),
-                                         QStringLiteral("W"));
-    const QCommandLineOption heightOption(QStringLiteral("height"),
-                                          QStringLiteral("images: height of each image in pixels (with --width)."),
-                                          QStringLiteral("H"));
+    const QCommandLineOption landscapeOption(QStringLiteral("landscape"),
+                                             QStringLiteral("pdf: landscape pages."));
+    const QCommandLineOption commentsOption(
+        QStringLiteral("comments"), QStringLiteral("pdf: print each note's comment under its picture."));
+    const QCommandLineOption widthOption(
+        QStringLiteral("width"), QStringLiteral("images: width of each image in pixels (with --height)."),
+        QStringLiteral("W"));
+    const QCommandLineOption heightOption(
+        QStringLiteral("height"), QStringLiteral("images: height of each image in pixels (with --width)."),
+        QStringLiteral("H"));
     for (const QCommandLineOption &option :
          {pageOption, paperOption, landscapeOption, commentsOption, widthOption, heightOption})
         parser.addOption(option);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("dump, urf, resave, pdf or images."));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("dump, urf, resave, pdf or images."));
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("The command's files."),
                                  QStringLiteral("[arguments...]"));
 
@@ -222,7 +224,8 @@ int NotesTool::run(const QStringList &arguments)
         if (request.paper.compare(QLatin1String("A4"), Qt::CaseInsensitive) != 0 &&
             request.paper.compare(QLatin1String("A3"), Qt::CaseInsensitive) != 0 &&
             request.paper.compare(QLatin1String("Letter"), Qt::CaseInsensitive) != 0)
-            return usageError(QStringLiteral("--paper must be A4, Letter or A3, not \"%1\"").arg(request.paper));
+            return usageError(
+                QStringLiteral("--paper must be A4, Letter or A3, not \"%1\"").arg(request.paper));
         request.landscape = parser.isSet(landscapeOption);
         request.comments = parser.isSet(commentsOption);
         return finish(exportPdf(positional.at(0), positional.at(1), request));
@@ -234,9 +237,11 @@ int NotesTool::run(const QStringList &arguments)
         if (parser.isSet(widthOption)) {
             bool okWidth = false;
             bool okHeight = false;
-            size = QSize(parser.value(widthOption).toInt(&okWidth), parser.value(heightOption).toInt(&okHeight));
-            if (!okWidth || !okHeight || size.width() < 1 || size.height() < 1 || size.width() > MaxImageSide ||
-                size.height() > MaxImageSide || qint64(size.width()) * size.height() > MaxImagePixels)
+            size =
+                QSize(parser.value(widthOption).toInt(&okWidth), parser.value(heightOption).toInt(&okHeight));
+            if (!okWidth || !okHeight || size.width() < 1 || size.height() < 1 ||
+                size.width() > MaxImageSide || size.height() > MaxImageSide ||
+                qint64(size.width()) * size.height() > MaxImagePixels)
                 return usageError(QStringLiteral("--width and --height must be pixel counts from 1 to %1, "
                                                  "at most %2 megapixels")
                                       .arg(MaxImageSide)
@@ -300,8 +305,8 @@ int NotesTool::dump(const QString &fileName)
         return Failure;
     }
     // A damaged file still shows the pages read before the damage.
-    const QJsonObject json = NotesJson::notesToJson(notes.document(), notes.result().major, notes.result().minor,
-                                                    notes.result().damaged);
+    const QJsonObject json = NotesJson::notesToJson(notes.document(), notes.result().major,
+                                                    notes.result().minor, notes.result().damaged);
     print(QJsonDocument(json).toJson(QJsonDocument::Indented));
     if (!complete) {
         complain(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), notes.problem()));
@@ -327,8 +332,8 @@ int NotesTool::exportUrf(const QString &fileName, const QString &outName)
     // The same builder and writer as the window's "Save URF-Data": an existing file at outName is
     // read first and its verdicts are carried over.
     ZukenUrfFile::SaveReport report;
-    if (NotesExport::exportNotes(&notes.document(), target, NotesExport::ApplicationVersion, nullptr, &report) !=
-        NotesExport::Outcome::Written) {
+    if (NotesExport::exportNotes(&notes.document(), target, NotesExport::ApplicationVersion, nullptr,
+                                 &report) != NotesExport::Outcome::Written) {
         const QFileInfo info(target);
         const QString why = !info.absoluteDir().exists() ? QStringLiteral("its directory does not exist")
                                                          : report.errorString;
@@ -369,7 +374,8 @@ int NotesTool::exportPdf(const QString &fileName, const QString &outName, const 
         return usageError(QStringLiteral("%1: the PDF must not be the notes file itself")
                               .arg(QDir::toNativeSeparators(outName)));
     if (QFileInfo(outName).isDir()) {
-        complain(QStringLiteral("%1: cannot be written: it is a directory").arg(QDir::toNativeSeparators(outName)));
+        complain(QStringLiteral("%1: cannot be written: it is a directory")
+                     .arg(QDir::toNativeSeparators(outName)));
         return Failure;
     }
     LoadedNotes notes;
@@ -393,9 +399,10 @@ int NotesTool::exportPdf(const QString &fileName, const QString &outName, const 
     const QPageSize::PageSizeId paper =
         request.paper.compare(QLatin1String("A3"), Qt::CaseInsensitive) == 0       ? QPageSize::A3
         : request.paper.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0 ? QPageSize::Letter
-                                                                                    : QPageSize::A4;
+                                                                                   : QPageSize::A4;
     // The page set-up dialog's defaults: 10 mm margins; the resolution of a high-resolution printer.
-    const QPageLayout layout(QPageSize(paper), request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    const QPageLayout layout(QPageSize(paper),
+                             request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     NotesRender::PdfOptions options;
     options.comments = request.comments;
@@ -417,7 +424,8 @@ int NotesTool::exportImages(const QString &fileName, const QString &dirName, con
 {
     const QFileInfo target(dirName);
     if (target.exists() && !target.isDir()) {
-        complain(QStringLiteral("%1: not a directory; nothing written").arg(QDir::toNativeSeparators(dirName)));
+        complain(
+            QStringLiteral("%1: not a directory; nothing written").arg(QDir::toNativeSeparators(dirName)));
         return Failure;
     }
     LoadedNotes notes;
@@ -440,7 +448,9 @@ int NotesTool::exportImages(const QString &fileName, const QString &dirName, con
         progress = std::make_unique<TerminalProgress>(err, QStringLiteral("images"), int(pages.size()));
     const NotesRender::ImageSetResult result = NotesRender::writeImageSet(
         dirName, pages,
-        [size](int, const NotesRender::PageContent &page) { return NotesRender::renderPageImage(page.scene, size); },
+        [size](int, const NotesRender::PageContent &page) {
+            return NotesRender::renderPageImage(page.scene, size);
+        },
         progress.get());
     progress.reset();
     if (result.failed > 0) {

@@ -1,5 +1,7 @@
 #include "io/notesdocument.h"
 
+#include "base/clock.h"
+
 #include "io/pagemodel.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
@@ -43,6 +45,8 @@ void NotesDocument::tellChange(const QModelIndex &topLeft, const QModelIndex &bo
         if (roles.isEmpty() || roles.contains(Page::SceneRole) || roles.contains(Page::ViewRectRole) ||
             roles.contains(Page::LayerMapRole))
             emit noteChanged(topLeft.row(), Part::PageData);
+        else if (roles.contains(Page::ReviewRole))
+            emit noteChanged(topLeft.row(), Part::Review);
         return;
     default:
         emit noteChanged(topLeft.row(), Part::Several);
@@ -69,6 +73,8 @@ QList<QStandardItem *> NotesDocument::makeRow(const Note &note) const
         sceneItem->setData(note.viewRect, Page::ViewRectRole);
     if (note.hasLayerMap)
         sceneItem->setData(note.layerMap, Page::LayerMapRole);
+    if (!note.review.isNull())
+        sceneItem->setData(QVariant::fromValue(note.review), Page::ReviewRole);
     return {new QStandardItem(note.title), sceneItem, new QStandardItem(note.date),
             new QStandardItem(note.comment)};
 }
@@ -188,6 +194,7 @@ NotesDocument::Note NotesDocument::note(int row) const
     const QVariant map = sceneData(row, Page::LayerMapRole);
     note.hasLayerMap = map.isValid();
     note.layerMap = map.toMap();
+    note.review = review(row);
     note.scene = scene(row);
     return note;
 }
@@ -310,4 +317,49 @@ NotesDocument::PageItems NotesDocument::items(int row) const
         }
     }
     return result;
+}
+
+Review NotesDocument::review(int row) const
+{
+    return sceneData(row, Page::ReviewRole).value<Review>();
+}
+
+void NotesDocument::setReview(int row, const Review &review)
+{
+    QStandardItem *item = cell(row, Page::SceneColumn);
+    if (!item)
+        return;
+    if (review.isNull())
+        item->setData(QVariant(), Page::ReviewRole);
+    else
+        item->setData(QVariant::fromValue(review), Page::ReviewRole);
+}
+
+bool NotesDocument::hasReviews() const
+{
+    for (int row = 0; row < pageCount(); ++row)
+        if (sceneData(row, Page::ReviewRole).isValid())
+            return true;
+    return false;
+}
+
+Review NotesDocument::newReview(const QString &author)
+{
+    Review review;
+    review.id = QUuid::createUuid();
+    review.author = author;
+    review.created = Clock::now().toUTC();
+    review.modified = review.created;
+    return review;
+}
+
+void NotesDocument::noteEdited(int row)
+{
+    if (!cell(row, Page::SceneColumn))
+        return;
+    Review edited = review(row);
+    if (edited.isNull())
+        edited.id = QUuid::createUuid();
+    edited.modified = Clock::now().toUTC();
+    setReview(row, edited);
 }

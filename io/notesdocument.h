@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "io/review.h"
+
 #include <memory>
 
 class NotesArrow;
@@ -48,9 +50,8 @@ public:
         QVariantMap layerMap;
         // Owned by the document once the page is added; may be null.
         QGraphicsScene *scene = nullptr;
-        // Per-note data the pages carry next (review data: id, status, author, replies) gets its
-        // fields here, its accessors beside the ones below, and its place in the model in
-        // io/pagemodel.h; the notes file keeps it in a trailer after the last page.
+        // The review conversation; null (no id) for a note read from a file without one.
+        Review review;
     };
 
     // The annotation items of one page by kind, each kind in the scene's default order (topmost
@@ -74,7 +75,7 @@ public:
     using OwnedScene = std::unique_ptr<QGraphicsScene, SceneDeleter>;
 
     // What of a note an edit of the model changed.
-    enum class Part { Title, Date, Comment, PageData, Several };
+    enum class Part { Title, Date, Comment, PageData, Review, Several };
 
     explicit NotesDocument(QObject *parent = nullptr);
     ~NotesDocument() override;
@@ -114,6 +115,15 @@ public:
     bool hasLayerMap(int row) const;
     QVariantMap layerMap(int row) const;
     void setLayerMap(int row, const QVariantMap &map);
+    Review review(int row) const; // null when the note has none
+    void setReview(int row, const Review &review);
+    // Whether any note carries review data; a document without any is written as files without it.
+    bool hasReviews() const;
+    // The review data of a note made now by author: a new id, created and modified now (UTC).
+    static Review newReview(const QString &author);
+    // Records that a note was edited: gives it an id if it has none yet and sets its modified
+    // time. Review changes set modified themselves.
+    void noteEdited(int row);
     QGraphicsScene *scene(int row) const;
     NotesScene *notesScene(int row) const;
     // The row whose page has this scene; -1 when none has.

@@ -10,6 +10,7 @@
 #include "io/targetfile.h"
 #include "scene/notespictureitem.h"
 #include "scene/notestextdocument.h"
+#include "scene/selectionhidden.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -151,8 +152,10 @@ QRectF pageRect(QGraphicsScene *scene)
 
 void renderScene(QPainter &painter, const QRectF &target, QGraphicsScene *scene)
 {
-    if (scene)
-        scene->render(&painter, target, pageRect(scene), Qt::KeepAspectRatio);
+    if (!scene)
+        return;
+    const SelectionHidden unselected(scene);
+    scene->render(&painter, target, pageRect(scene), Qt::KeepAspectRatio);
 }
 
 Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, const PdfOptions &options,

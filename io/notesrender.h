@@ -3,8 +3,9 @@
 // Rendering of note pages for the exports: the PDF document (a header with title and date, the
 // page's scene below it, optionally the comment) and the image set (a picture of each page plus
 // its title, date and comment files). Works on pages and a paint device or folder, never on a
-// window: the window passes its view's rendering and on-screen grab, the command-line tool
-// renders the scenes themselves.
+// window: PDF pages are rendered here for the window and the command-line tool alike (without
+// the selection's outlines); the image set takes a grab of each page, which the window makes
+// from its view and the tool from the scene.
 
 #include <QImage>
 #include <QList>
@@ -37,8 +38,8 @@ struct PageContent
 PageContent pageAt(const NotesDocument &document, int row);
 QList<PageContent> allPages(const NotesDocument &document);
 
-// Draws a page's scene into target keeping its aspect ratio. The window passes one that goes
-// through its view, so that the view's zoom applies; by default the scene renders itself.
+// Draws a page's scene into target keeping its aspect ratio, without the selection's outlines
+// and grips. A caller may pass another (tests place pixels exactly with one).
 using SceneRenderer = std::function<void(QPainter &painter, const QRectF &target, QGraphicsScene *scene)>;
 void renderScene(QPainter &painter, const QRectF &target, QGraphicsScene *scene);
 

@@ -19,6 +19,7 @@ enum Role : int {
     SceneRole = 257,    // Qt::UserRole + 1: NotesScene*, read back as QGraphicsScene*
     ViewRectRole = 258, // Qt::UserRole + 2: QRectF host view rectangle
     LayerMapRole = 259, // Qt::UserRole + 3: QVariantMap, keyed layer settings
+    ReviewRole = 260,   // Qt::UserRole + 4: Review (io/review.h), absent while the note has none
 };
 
 static_assert(SceneRole == Qt::UserRole + 1, "role numbers are fixed");

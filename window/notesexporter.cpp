@@ -1,7 +1,7 @@
 // Result-file export, PDF export and the image set of the notes window.
 
 #include "window/notesexporter.h"
-#include "window/selectionhidden.h"
+#include "scene/selectionhidden.h"
 
 #include "base/dialogs.h"
 #include "io/notesdocument.h"
@@ -176,24 +176,13 @@ void NotesExporter::exportPdf()
 void NotesExporter::writePdf(const QString &target, const QString &fileName, const QPrinter &printer,
                              const QList<NotesRender::PageContent> &pages, bool comments)
 {
-    QGraphicsScene *shown = view->scene();
     NotesRender::PdfOptions options;
     options.comments = comments;
-    // Through the view, so that its zoom applies: the source is the page's area in viewport
-    // coordinates.
-    options.sceneRenderer = [this](QPainter &painter, const QRectF &area, QGraphicsScene *scene) {
-        view->setScene(scene);
-        const SelectionHidden unselected(scene);
-        const QRect source = view->mapFromScene(NotesRender::pageRect(scene)).boundingRect();
-        view->render(&painter, area, source, Qt::KeepAspectRatio);
-    };
     std::unique_ptr<Progress> progress = Dialogs::current().progress(
         {window, tr("Export to PDF"), tr("Writing the note pages..."), int(pages.size()), true});
     const NotesRender::PdfResult result = NotesRender::writePdf(
         target, printer.pageLayout(), printer.resolution(), pages, options, progress.get());
     progress.reset();
-    // The current page is shown again.
-    view->setScene(shown);
     if (result.outcome == NotesRender::Outcome::Written) {
         WorkspaceSettings::setPdfFolder(QFileInfo(fileName).absolutePath());
         const QString written = QFileInfo(fileName).fileName();

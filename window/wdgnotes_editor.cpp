@@ -1,7 +1,7 @@
 // The notes window as a program of its own: files dropped on it, zoom, the page number, the
 // modified marker and the question before unsaved changes are closed away.
 
-#include "window/selectionhidden.h"
+#include "scene/selectionhidden.h"
 #include "window/wdgnotes.h"
 
 #include "base/dialogs.h"

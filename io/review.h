@@ -1,0 +1,54 @@
+#pragma once
+
+// The review conversation of one note: who wrote it, who must act, where it stands and what was
+// said since. A note read from a file that carries none has an empty Review (no id) until it is
+// first changed; the notes file keeps reviews in a trailer after its last page.
+
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QUuid>
+
+enum class ReviewStatus { Open, Question, Fixed, Accepted, Rejected };
+
+struct ReviewReply
+{
+    QString author;
+    QDateTime time; // UTC
+    QString text;   // plain text
+
+    bool operator==(const ReviewReply &other) const
+    {
+        return author == other.author && time == other.time && text == other.text;
+    }
+    bool operator!=(const ReviewReply &other) const { return !(*this == other); }
+};
+
+struct Review
+{
+    QUuid id; // null: the note has no review data yet
+    ReviewStatus status = ReviewStatus::Open;
+    // A result letter read back from a result file that names no status of its own (such as M);
+    // empty otherwise. Shown instead of the status word while set.
+    QString verdictLetter;
+    QString author;
+    QString assignee;
+    QDateTime created;  // UTC; invalid when unknown
+    QDateTime modified; // UTC; invalid when unknown
+    QList<ReviewReply> replies; // oldest first
+    // Board millimetres per scene unit for a page whose picture has no view rectangle, set by the
+    // user from a known distance; 0 when unset.
+    double mmPerUnit = 0.0;
+
+    bool isNull() const { return id.isNull(); }
+    bool operator==(const Review &other) const
+    {
+        return id == other.id && status == other.status && verdictLetter == other.verdictLetter &&
+               author == other.author && assignee == other.assignee && created == other.created &&
+               modified == other.modified && replies == other.replies && mmPerUnit == other.mmPerUnit;
+    }
+    bool operator!=(const Review &other) const { return !(*this == other); }
+};
+
+Q_DECLARE_METATYPE(Review)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "io/review.h"
+#include "scene/wdgpagecommand.h"
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+
+class NotesDocument;
+
+// An undo step that changes a note's review data (status, assignee, a reply, a verdict read
+// back). It follows its note when pages are moved and does nothing once the note is gone.
+// Steps of one kind on one note may merge (an assignee typed letter by letter is one step):
+// give them the same mergeId.
+class ReviewCommand : public WdgPageCommand
+{
+public:
+    ReviewCommand(NotesDocument *document, int row, const Review &before, const Review &after,
+                  const QString &text, int mergeId = -1, QUndoCommand *parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+    int id() const override { return mergeId; }
+    bool mergeWith(const QUndoCommand *other) override;
+    QGraphicsScene *pageScene() const override;
+
+    int row() const; // -1 once the note is gone
+    const Review &reviewBefore() const { return before; }
+    const Review &reviewAfter() const { return after; }
+
+private:
+    QPointer<NotesDocument> document;
+    QPersistentModelIndex page;
+    Review before;
+    Review after;
+    int mergeId;
+};

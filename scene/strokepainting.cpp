@@ -39,48 +39,56 @@ QPointF bezierAt(const QPointF &p0, const QPointF &p1, const QPointF &p2, const 
 
 } // namespace
 
-void drawPath(QPainter *painter, const QPainterPath &path)
+namespace {
+
+// What the painter shows, in the path's coordinates, with room for the pen.
+QRectF shownArea(const QPainter *painter)
 {
-    // What the painter shows, in the path's coordinates, with room for the pen.
     const QPaintDevice *device = painter->device();
     QRectF shown =
         painter->deviceTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
     if (painter->hasClipping())
         shown = shown.intersected(painter->clipBoundingRect());
+    const double margin = std::max(1.0, painter->pen().widthF());
+    return shown.adjusted(-margin, -margin, margin, margin);
+}
+
+bool touches(const QPointF &from, const QPointF &to, const QRectF &shown)
+{
+    return QRectF(from, to).normalized().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(shown);
+}
+
+// A wide pen costs in proportion to the area it covers where it is seen, each overlap counted
+// again: a 4,000-point zigzag of width 200 covers a thousand screens and took seconds to
+// paint. Past MaxInk device pixels the pen is drawn thinner, so that its cover stays within it.
+void limitInk(QPainter *painter, const QPainterPath &path, const QRectF &shown)
+{
     QPen pen = painter->pen();
-    const double margin = std::max(1.0, pen.widthF());
-    shown.adjust(-margin, -margin, margin, margin);
-
-    // A wide pen costs in proportion to the area it covers where it is seen, each overlap counted
-    // again: a 4,000-point zigzag of width 200 covers a thousand screens and took seconds to
-    // paint. Past MaxInk device pixels the pen is drawn thinner, so that its cover stays within it.
-    if (!pen.isCosmetic() && pen.widthF() > 1) {
-        const double diagonal = std::hypot(shown.width(), shown.height());
-        double length = 0;
-        for (int i = 1; i < path.elementCount(); ++i) {
-            const QPointF from = path.elementAt(i - 1);
-            const QPointF to = path.elementAt(i);
-            if (QRectF(from, to).normalized().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(shown))
-                length += std::min(QLineF(from, to).length(), diagonal);
-        }
-        const double ink = length * pen.widthF() * std::abs(painter->deviceTransform().determinant());
-        if (ink > MaxInk) {
-            pen.setWidthF(pen.widthF() * MaxInk / ink);
-            painter->setPen(pen);
-        }
-    }
-
-    const QRectF bounds = path.controlPointRect();
-    if (path.elementCount() <= MaxElements && bounds.width() <= MaxExtent && bounds.height() <= MaxExtent) {
-        painter->drawPath(path);
+    if (pen.isCosmetic() || pen.widthF() <= 1)
         return;
+    const double diagonal = std::hypot(shown.width(), shown.height());
+    double length = 0;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPointF from = path.elementAt(i - 1);
+        const QPointF to = path.elementAt(i);
+        if (touches(from, to, shown))
+            length += std::min(QLineF(from, to).length(), diagonal);
     }
-    // Each curve as a few straight pieces, and only the pieces near what is shown.
+    const double ink = length * pen.widthF() * std::abs(painter->deviceTransform().determinant());
+    if (ink > MaxInk) {
+        pen.setWidthF(pen.widthF() * MaxInk / ink);
+        painter->setPen(pen);
+    }
+}
+
+// The path with each curve as a few straight pieces, keeping only the pieces near what is shown.
+QPainterPath visiblePieces(const QPainterPath &path, const QRectF &shown)
+{
     QPainterPath visible;
     QPointF last;
     bool open = false; // the last piece went into visible
     const auto piece = [&](const QPointF &to) {
-        if (QRectF(last, to).normalized().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).intersects(shown)) {
+        if (touches(last, to, shown)) {
             if (!open)
                 visible.moveTo(last);
             visible.lineTo(to);
@@ -113,7 +121,20 @@ void drawPath(QPainter *painter, const QPainterPath &path)
             i += 2;
         }
     }
-    painter->drawPath(visible);
+    return visible;
+}
+
+} // namespace
+
+void drawPath(QPainter *painter, const QPainterPath &path)
+{
+    const QRectF shown = shownArea(painter);
+    limitInk(painter, path, shown);
+    const QRectF bounds = path.controlPointRect();
+    if (path.elementCount() <= MaxElements && bounds.width() <= MaxExtent && bounds.height() <= MaxExtent)
+        painter->drawPath(path);
+    else
+        painter->drawPath(visiblePieces(path, shown));
 }
 
 } // namespace StrokePainting

@@ -529,8 +529,10 @@ void Reader::finishPage(PageBuild &page)
     ++result.pagesRead;
     if (page.flattened)
         result.flattenedPages.append(result.pagesRead);
+    // What follows the last page of a format 7 file (the review data) is read in no time.
     if (options.progress)
-        options.progress(device->pos(), device->size());
+        options.progress(result.pagesRead == result.pagesDeclared ? device->size() : device->pos(),
+                         device->size());
 }
 
 bool Reader::readPictures(PageBuild &page, bool wide)

@@ -3,9 +3,12 @@
 
 #include "windowtesthelpers.h"
 
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "io/pagemodel.h"
 #include "scene/notesconstants.h"
+#include "scene/notespictureitem.h"
+#include "urf/notesexport.h"
 #include "window/noteskeeper.h"
 
 #include <QBuffer>
@@ -53,6 +56,12 @@ int countOfType(QGraphicsScene *scene, int type)
     return n;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString titleOf(const WdgNotes &window, int row)
 {
     return window.model()->item(row, Page::TitleColumn)->text();
@@ -84,12 +93,17 @@ private slots:
     void undoShowsItsPage();
     void viewerChangesNothing();
     void imagesShowPageOnly();
+    void pagingKeepsFileBytes();
+    void readVerdictsIsOneStep();
 
 private:
     // A notes file with `pages` pages, each with an opaque picture and one rectangle.
     QString makeNotesFile(const QString &name, int pages);
     std::unique_ptr<WdgNotes> openStandalone(const QString &file, int viewOnly = 0);
     QString makeImage(const QString &name, const QColor &color);
+    // A notes file written without the window: two titled pages with a view rectangle, an opaque
+    // picture and a comment in HTML of its own wording, no review data.
+    QString writeReviewNotes(const QString &name);
     void key(WdgNotes &window, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         window.view()->setFocus();
@@ -654,6 +668,77 @@ void TestWdgNotesEditor::imagesShowPageOnly()
     click(*window, QStringLiteral("Save Images"));
     QCOMPARE(QImage(image), unselected);
     QCOMPARE(window->view()->scene()->selectedItems().size(), 1);
+}
+
+QString TestWdgNotesEditor::writeReviewNotes(const QString &name)
+{
+    NotesDocument document;
+    for (int row = 0; row < 2; ++row) {
+        auto *scene = new NotesScene;
+        auto *picture =
+            new NotesPictureItem(QPixmap::fromImage(testPicture(QColor::fromHsv(90 * row, 200, 160))));
+        scene->addItem(picture);
+        NotesDocument::Note note;
+        note.title = QStringLiteral("Check %1").arg(row + 1);
+        note.comment = QStringLiteral("<b>Clearance</b> too small");
+        note.hasViewRect = true;
+        note.viewRect = QRectF(10 * row, 20, 100, 50);
+        note.scene = scene;
+        document.appendPage(note);
+    }
+    const QString file = dir->filePath(name);
+    if (!NotesFile::saveNotesFile(file, document).ok)
+        qWarning("could not write %s", qPrintable(file));
+    return file;
+}
+
+void TestWdgNotesEditor::pagingKeepsFileBytes()
+{
+    const QString file = writeReviewNotes(QStringLiteral("paged.nts"));
+    const QByteArray before = fileBytes(file);
+    auto window = openStandalone(file);
+    auto *comment = window->findChild<QTextEdit *>(QStringLiteral("commentEdit"));
+    for (int page = 0; page < 2; ++page) {
+        QTest::mouseClick(comment->viewport(), Qt::LeftButton);
+        window->view()->setFocus();
+        click(*window, QStringLiteral("Next"));
+    }
+    QVERIFY(!window->isWindowModified());
+    (*dialogs)->fileNames.enqueue(file);
+    click(*window, QStringLiteral("Save Notes as..."));
+    QCOMPARE(fileBytes(file), before);
+    window->clearAllNotes();
+}
+
+void TestWdgNotesEditor::readVerdictsIsOneStep()
+{
+    const QString file = writeReviewNotes(QStringLiteral("verdicts.nts"));
+    const QString result = dir->filePath(QStringLiteral("verdicts.rst"));
+    {
+        NotesDocument given;
+        NotesFile::loadNotesFile(file, given, [] { return new NotesScene; });
+        ZukenUrfFile urf = NotesExport::buildUrfFile(&given, result);
+        NotesExport::notesCase(urf).results[0].type = ResultType::F;
+        NotesExport::notesCase(urf).results[1].type = ResultType::M;
+        QVERIFY(urf.save(false));
+    }
+    auto window = openStandalone(file);
+    NotesDocument &document = *window->document();
+    (*dialogs)->fileNames.enqueue(result);
+    click(*window, QStringLiteral("Read verdicts..."));
+    QCOMPARE(document.review(0).status, ReviewStatus::Fixed);
+    QCOMPARE(document.review(1).verdictLetter, QStringLiteral("M"));
+    QVERIFY(
+        window->findChild<QLabel *>(QStringLiteral("messageLabel"))->text().startsWith(QLatin1String("2 ")));
+    QVERIFY(window->isWindowModified());
+
+    key(*window, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!document.hasReviews());
+    window->view()->setFocus();
+    QTest::keySequence(window->view(), action(*window, "redoAction")->shortcut());
+    QCOMPARE(document.review(0).status, ReviewStatus::Fixed);
+    QCOMPARE(document.review(1).verdictLetter, QStringLiteral("M"));
+    window->clearAllNotes();
 }
 
 QTEST_MAIN(TestWdgNotesEditor)

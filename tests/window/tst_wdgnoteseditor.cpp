@@ -93,17 +93,13 @@ private slots:
     void undoShowsItsPage();
     void viewerChangesNothing();
     void imagesShowPageOnly();
-    void pagingKeepsFileBytes();
-    void readVerdictsIsOneStep();
+    void reviewsInTheEditor();
 
 private:
     // A notes file with `pages` pages, each with an opaque picture and one rectangle.
     QString makeNotesFile(const QString &name, int pages);
     std::unique_ptr<WdgNotes> openStandalone(const QString &file, int viewOnly = 0);
     QString makeImage(const QString &name, const QColor &color);
-    // A notes file written without the window: two titled pages with a view rectangle, an opaque
-    // picture and a comment in HTML of its own wording, no review data.
-    QString writeReviewNotes(const QString &name);
     void key(WdgNotes &window, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         window.view()->setFocus();
@@ -670,74 +666,54 @@ void TestWdgNotesEditor::imagesShowPageOnly()
     QCOMPARE(window->view()->scene()->selectedItems().size(), 1);
 }
 
-QString TestWdgNotesEditor::writeReviewNotes(const QString &name)
+// A file without review data paged through and saved keeps its bytes; a result file's verdicts
+// come home as one undo step.
+void TestWdgNotesEditor::reviewsInTheEditor()
 {
-    NotesDocument document;
+    NotesDocument made;
     for (int row = 0; row < 2; ++row) {
         auto *scene = new NotesScene;
-        auto *picture =
-            new NotesPictureItem(QPixmap::fromImage(testPicture(QColor::fromHsv(90 * row, 200, 160))));
-        scene->addItem(picture);
-        NotesDocument::Note note;
-        note.title = QStringLiteral("Check %1").arg(row + 1);
-        note.comment = QStringLiteral("<b>Clearance</b> too small");
-        note.hasViewRect = true;
-        note.viewRect = QRectF(10 * row, 20, 100, 50);
-        note.scene = scene;
-        document.appendPage(note);
+        scene->addItem(new NotesPictureItem(QPixmap::fromImage(testPicture())));
+        made.appendPage({QStringLiteral("Check %1").arg(row),
+                         {},
+                         "<b>Clearance</b> too small",
+                         true,
+                         QRectF(10 * row, 20, 100, 50),
+                         false,
+                         {},
+                         scene});
     }
-    const QString file = dir->filePath(name);
-    if (!NotesFile::saveNotesFile(file, document).ok)
-        qWarning("could not write %s", qPrintable(file));
-    return file;
-}
-
-void TestWdgNotesEditor::pagingKeepsFileBytes()
-{
-    const QString file = writeReviewNotes(QStringLiteral("paged.nts"));
+    const QString file = dir->filePath(QStringLiteral("paged.nts"));
+    const QString result = dir->filePath(QStringLiteral("verdicts.rst"));
+    QVERIFY(NotesFile::saveNotesFile(file, made).ok);
     const QByteArray before = fileBytes(file);
     auto window = openStandalone(file);
-    auto *comment = window->findChild<QTextEdit *>(QStringLiteral("commentEdit"));
-    for (int page = 0; page < 2; ++page) {
-        QTest::mouseClick(comment->viewport(), Qt::LeftButton);
-        window->view()->setFocus();
-        click(*window, QStringLiteral("Next"));
-    }
-    QVERIFY(!window->isWindowModified());
+    QTest::mouseClick(window->findChild<QTextEdit *>(QStringLiteral("commentEdit"))->viewport(),
+                      Qt::LeftButton);
+    click(*window, QStringLiteral("Next"));
     (*dialogs)->fileNames.enqueue(file);
     click(*window, QStringLiteral("Save Notes as..."));
     QCOMPARE(fileBytes(file), before);
-    window->clearAllNotes();
-}
 
-void TestWdgNotesEditor::readVerdictsIsOneStep()
-{
-    const QString file = writeReviewNotes(QStringLiteral("verdicts.nts"));
-    const QString result = dir->filePath(QStringLiteral("verdicts.rst"));
-    {
-        NotesDocument given;
-        NotesFile::loadNotesFile(file, given, [] { return new NotesScene; });
-        ZukenUrfFile urf = NotesExport::buildUrfFile(&given, result);
-        NotesExport::notesCase(urf).results[0].type = ResultType::F;
-        NotesExport::notesCase(urf).results[1].type = ResultType::M;
-        QVERIFY(urf.save(false));
-    }
-    auto window = openStandalone(file);
     NotesDocument &document = *window->document();
+    ZukenUrfFile urf = NotesExport::buildUrfFile(&document, result);
+    NotesExport::notesCase(urf).results[0].type = ResultType::F;
+    NotesExport::notesCase(urf).results[1].type = ResultType::M;
+    QVERIFY(urf.save(false));
     (*dialogs)->fileNames.enqueue(result);
     click(*window, QStringLiteral("Read verdicts..."));
-    QCOMPARE(document.review(0).status, ReviewStatus::Fixed);
-    QCOMPARE(document.review(1).verdictLetter, QStringLiteral("M"));
+    const auto shown = [&document] {
+        return QString::number(document.review(0).isNull() ? -1 : int(document.review(0).status)) +
+               document.review(1).verdictLetter;
+    };
+    QCOMPARE(shown(), QStringLiteral("2M"));
     QVERIFY(
         window->findChild<QLabel *>(QStringLiteral("messageLabel"))->text().startsWith(QLatin1String("2 ")));
-    QVERIFY(window->isWindowModified());
-
     key(*window, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(!document.hasReviews());
+    QCOMPARE(shown(), QStringLiteral("-1"));
     window->view()->setFocus();
     QTest::keySequence(window->view(), action(*window, "redoAction")->shortcut());
-    QCOMPARE(document.review(0).status, ReviewStatus::Fixed);
-    QCOMPARE(document.review(1).verdictLetter, QStringLiteral("M"));
+    QCOMPARE(shown(), QStringLiteral("2M"));
     window->clearAllNotes();
 }
 

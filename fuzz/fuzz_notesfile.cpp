@@ -1,5 +1,6 @@
 // Fuzz target: the notes file reader, every format it accepts. Whatever it reads is saved in the
-// current format and read again; the second read must not be damaged and must give the same pages.
+// current format and read again; the second read must not be damaged and must give the same pages
+// and review data.
 
 #include "common/pagesdescription.h"
 #include "fuzzapp.h"
@@ -87,5 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString b = PagesDescription::pages(second);
     if (a != b)
         mismatch("pages differ", a, b);
+    for (int row = 0; row < first.pageCount(); ++row) {
+        if (first.review(row) != second.review(row))
+            mismatch("review data differs", QString::number(row), first.review(row).id.toString());
+    }
     return 0;
 }

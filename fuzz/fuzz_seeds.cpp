@@ -1,6 +1,6 @@
 // Writes the seed files of the fuzz targets that the test data does not hold: notes files of the
 // older formats (3.5, 4.4, 5.0), a 7.0 file with every kind of item and a font of a newer toolkit,
-// and layer lists in both stream versions.
+// a small 7.0 file with review data, and layer lists in both stream versions.
 //
 //     fuzz_seeds <notes corpus dir> <layers corpus dir>
 
@@ -128,6 +128,22 @@ QByteArray format70()
     return w.bytes;
 }
 
+// Two small pages and the review data after them: the first note with replies, the second none.
+QByteArray format70WithReviews()
+{
+    PageModel pages;
+    pages.appendPage(QStringLiteral("Reviewed"), QStringLiteral("02.03.2024 10:00"), QString(),
+                     QRectF(1, 2, 3, 4));
+    pages.appendPage(QStringLiteral("Plain"));
+    Review review = NotesDocument::newReview(QStringLiteral("Ada"));
+    review.status = ReviewStatus::Question;
+    review.assignee = QStringLiteral("Bo");
+    review.replies = {{QStringLiteral("Bo"), review.created, QStringLiteral("Why?")}};
+    review.mmPerUnit = 0.5;
+    pages.setReview(0, review);
+    return saved(pages);
+}
+
 QByteArray layerList(int version)
 {
     QByteArray bytes(1, version == NotesFile::StreamVersion ? '\x02' : '\x00');
@@ -160,6 +176,7 @@ int main(int argc, char **argv)
         put(notes, QStringLiteral("format44.nts"), format44()) &&
         put(notes, QStringLiteral("format50.nts"), format50()) &&
         put(notes, QStringLiteral("format70.nts"), format70()) &&
+        put(notes, QStringLiteral("format70-reviews.nts"), format70WithReviews()) &&
         put(layers, QStringLiteral("list-5.15"), layerList(QDataStream::Qt_5_15)) &&
         put(layers, QStringLiteral("list-23"), layerList(NotesFile::StreamVersion)) &&
         put(layers, QStringLiteral("keyed"), QByteArray("\x01\x01\x03Top\x02\x00\x05\x04Wire\x04", 13));

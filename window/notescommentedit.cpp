@@ -14,7 +14,12 @@ QString NotesCommentEdit::notesHtml() const
 {
     const auto *notes = qobject_cast<const NotesTextDocument *>(document());
     const QString kept = notes ? notes->keptHtml() : QString();
-    return kept.isEmpty() ? toHtml() : kept;
+    if (!kept.isEmpty())
+        return kept;
+    // The toolkit words HTML its own way: a comment only shown goes back as it came, so that
+    // paging through notes changes none of them.
+    const QString html = toHtml();
+    return html == shownHtml ? givenHtml : html;
 }
 
 void NotesCommentEdit::setNotesHtml(const QString &html)
@@ -24,7 +29,11 @@ void NotesCommentEdit::setNotesHtml(const QString &html)
         if (notes)
             notes->setHtmlWithinBudget(QString()); // forgets HTML kept for an earlier comment
         setHtml(html);
+        givenHtml = html;
+        shownHtml = toHtml();
         return;
     }
+    givenHtml.clear();
+    shownHtml.clear();
     notes->setHtmlWithinBudget(html);
 }

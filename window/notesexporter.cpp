@@ -5,7 +5,9 @@
 
 #include "base/dialogs.h"
 #include "io/notesdocument.h"
+#include "io/reviewcommand.h"
 #include "urf/notesexport.h"
+#include "urf/notesverdicts.h"
 #include "window/appversion.h"
 #include "window/targetcheck.h"
 #include "window/workspacesettings.h"
@@ -64,6 +66,33 @@ void NotesExporter::saveUrf()
     } else if (outcome == NotesExport::Outcome::Written && !report.lostVerdicts.isEmpty()) {
         warnLostVerdicts(fileName, report.lostVerdicts);
     }
+}
+
+void NotesExporter::readVerdicts()
+{
+    const QString fileName = Dialogs::current().openFileName(
+        window, tr("Read verdicts"), NotesExport::defaultFileName(hooks.notesFileName()),
+        NotesExport::dialogFilter());
+    if (fileName.isEmpty())
+        return;
+    hooks.submitPendingEdits();
+    const NotesVerdicts::Reading reading = NotesVerdicts::read(*document, fileName);
+    if (!reading.ok) {
+        Dialogs::current().warning(window, tr("WARNING"),
+                                   tr("The review result\n%1\ncannot be read: %2")
+                                       .arg(QDir::toNativeSeparators(fileName), reading.errorString),
+                                   QMessageBox::Ok);
+        return;
+    }
+    if (!reading.changes.isEmpty()) {
+        auto *step = new QUndoCommand(tr("Read verdicts"));
+        for (const NotesVerdicts::Change &change : reading.changes)
+            new ReviewCommand(document, change.row, change.before, change.after, tr("Verdict"), -1, step);
+        hooks.pushStep(step);
+    }
+    hooks.showStatusMessage(
+        tr("%n note(s) changed by the verdicts of %1", nullptr, int(reading.changes.size()))
+            .arg(QFileInfo(fileName).fileName()));
 }
 
 void NotesExporter::warnLostVerdicts(const QString &fileName, const QStringList &lost)

@@ -10,10 +10,12 @@
 
 class QGraphicsView;
 class QPrinter;
+class QUndoCommand;
 class NotesDocument;
 class QWidget;
 
-// The exports of the notes window: the review result (URF), one picture per page, and the PDF.
+// The exports of the notes window: the review result (URF), one picture per page, and the PDF;
+// and the verdicts of a review result read back.
 // Asks the user where and how, then calls the writers; the window tells it what it shows.
 class NotesExporter : public QObject
 {
@@ -33,6 +35,8 @@ public:
         // Says for a few seconds what an export wrote.
         std::function<void(const QString &)> showStatusMessage;
         std::function<void()> showFirstPage;
+        // Takes an undo step of the window's history (and does it).
+        std::function<void(QUndoCommand *)> pushStep;
     };
 
     NotesExporter(QWidget *window, NotesDocument *document, QGraphicsView *view, Window hooks);
@@ -40,6 +44,8 @@ public:
     void saveUrf();
     void saveImages();
     void exportPdf();
+    // Reads the verdicts of a result file back into the notes' status, as one undo step.
+    void readVerdicts();
 
 private:
     // Warns about the verdicts of an existing result file that could not be carried over.

@@ -6,6 +6,7 @@
 #include "io/pagemodel.h"
 #include "window/appversion.h"
 #include "window/notescommentedit.h"
+#include "window/notesexporter.h"
 #include "window/notesfiles.h"
 #include "window/noteskeeper.h"
 #include "window/notesstylebar.h"
@@ -154,6 +155,9 @@ void WdgNotes::createButtons()
     saveUrfButton = makeButton(tr("Save URF-Data"), "saveUrfButton");
     connect(saveUrfButton, &QPushButton::clicked, this, &WdgNotes::onSaveUrf);
 
+    readVerdictsButton = makeButton(tr("Read verdicts..."), "readVerdictsButton");
+    connect(readVerdictsButton, &QPushButton::clicked, this, [this] { exporter->readVerdicts(); });
+
     saveImagesButton = makeButton(tr("Save Images"), "saveImagesButton");
     connect(saveImagesButton, &QPushButton::clicked, this, &WdgNotes::toSaveImages);
 
@@ -195,8 +199,9 @@ void WdgNotes::createToolbars()
 
 void WdgNotes::disableEditingButtons()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{saveNotesButton, newNoteButton, deleteNoteButton,
-                                                       clearNotesButton, hideWindowCheck, sendViewCheck})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{saveNotesButton, newNoteButton, deleteNoteButton, clearNotesButton,
+                                          readVerdictsButton, hideWindowCheck, sendViewCheck})
         w->setEnabled(false);
 }
 
@@ -244,8 +249,8 @@ void WdgNotes::createLayout()
     auto *buttonColumn = new QVBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{
              loadNotesButton, saveNotesButton, previousButton, nextButton, newNoteButton, deleteNoteButton,
-             clearNotesButton, firstNoteButton, lastNoteButton, saveUrfButton, saveImagesButton,
-             hideWindowCheck, sendViewCheck})
+             clearNotesButton, firstNoteButton, lastNoteButton, saveUrfButton, readVerdictsButton,
+             saveImagesButton, hideWindowCheck, sendViewCheck})
         buttonColumn->addWidget(w);
 
     auto *windowLayout = new QHBoxLayout;

@@ -255,6 +255,7 @@ private:
     QPushButton *firstNoteButton = nullptr;
     QPushButton *lastNoteButton = nullptr;
     QPushButton *saveUrfButton = nullptr;
+    QPushButton *readVerdictsButton = nullptr;
     QPushButton *saveImagesButton = nullptr;
 
     QLineEdit *titleEdit = nullptr;

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTextEdit>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -151,6 +152,7 @@ void WdgNotes::createExporter()
     };
     hooks.showStatusMessage = [this](const QString &text) { zoomStrip->showStatusMessage(text); };
     hooks.showFirstPage = [this] { noteMapper->toFirst(); };
+    hooks.pushStep = [this](QUndoCommand *step) { undoStack->push(step); };
     exporter = new NotesExporter(this, notesDocument, notesView, std::move(hooks));
 }
 

@@ -7,6 +7,7 @@
 //   - PDF export of every page: time, peak memory and size against the pictures' PNG bytes.
 // Each open and export runs in a fresh process of this program, so memory figures are its own.
 //
+//   - open and resave of the same document with review data on every page, against the plain one.
 // Usage: bench_document [pages]          (default 100)
 //        bench_document open FILE        (child: open, paint the first page, print figures)
 //        bench_document pdf FILE OUT     (child: export every page to OUT, print figures)
@@ -63,8 +64,9 @@ std::pair<double, double> memoryMiB()
     return {rss, hwm};
 }
 
-// The document: page i looks at a different part of the board.
-void makeDocument(const QString &path, int pages, qint64 *pngBytes)
+// The document: page i looks at a different part of the board. With reviews, every note carries
+// review data: a status, an assignee and three replies.
+void makeDocument(const QString &path, int pages, qint64 *pngBytes, bool reviews = false)
 {
     const SyntheticBoard board;
     const QRectF extent = board.extent();
@@ -97,6 +99,14 @@ void makeDocument(const QString &path, int pages, qint64 *pngBytes)
         note.hasLayerMap = true;
         note.layerMap = layerListToMap(layers);
         note.scene = scene;
+        if (reviews) {
+            note.review = NotesDocument::newReview(QStringLiteral("Ada Reviewer"));
+            note.review.status = ReviewStatus(i % 5);
+            note.review.assignee = QStringLiteral("Layout team");
+            for (int r = 0; r < 3; ++r)
+                note.review.replies.append({QStringLiteral("Bo Designer"), note.review.created,
+                                            QStringLiteral("Reply %1 to finding %2.").arg(r + 1).arg(i + 1)});
+        }
         document.appendPage(note);
     }
     NotesFile::saveNotesFile(path, document);
@@ -350,5 +360,34 @@ int main(int argc, char **argv)
     std::printf("PDF of all pages         %8.1f ms   peak %8.1f MiB   size %.1f MB = %.2f x the pictures' "
                 "PNG bytes\n",
                 pdf.median(), pdfPeak.median(), pdfBytes / 1e6, double(pdfBytes) / double(pngBytes));
+
+    // The same document with review data on every page, measured in turn with the plain one.
+    const QString reviewed = dir.filePath(QStringLiteral("reviewed.nts"));
+    makeDocument(reviewed, pages, &pngBytes, true);
+    Median openPlain, openReviewed, resavePlain, resaveReviewed;
+    for (int run = 0; run < 2 * Runs; ++run) {
+        for (const bool withReviews : {false, true}) {
+            const QString file = withReviews ? reviewed : path;
+            const QList<double> f = runChild({QStringLiteral("open"), file});
+            if (f.size() == 3)
+                (withReviews ? openReviewed : openPlain).add(f[0]);
+            const QString out = dir.filePath(QStringLiteral("resaved.nts"));
+            QFile::remove(out);
+            QElapsedTimer timer;
+            timer.start();
+            NotesDocument document;
+            NotesFile::loadNotesFile(file, document, [] { return new NotesScene; });
+            NotesFile::saveNotesFile(out, document);
+            (withReviews ? resaveReviewed : resavePlain).add(ms(timer));
+        }
+    }
+    const double plainOpen = openPlain.median(), reviewedOpen = openReviewed.median();
+    const double plainResave = resavePlain.median(), reviewedResave = resaveReviewed.median();
+    std::printf("review data on every page (file +%lld bytes):\n"
+                "   open   %8.1f ms   without %8.1f ms   %+.1f %%\n"
+                "   resave %8.1f ms   without %8.1f ms   %+.1f %%\n",
+                QFileInfo(reviewed).size() - fileBytes, reviewedOpen, plainOpen,
+                100.0 * (reviewedOpen / plainOpen - 1), reviewedResave, plainResave,
+                100.0 * (reviewedResave / plainResave - 1));
     return identical ? 0 : 2;
 }

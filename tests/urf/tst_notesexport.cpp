@@ -3,13 +3,36 @@
 #include "urftesthelpers.h"
 
 #include "urf/notesexport.h"
+#include "urf/notesverdicts.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace UrfTest;
 using NotesPages::addPage;
 using NotesPages::layer;
+
+namespace {
+
+// A note at the same place in every document; status -1: no review data.
+void addNote(NotesDocument &document, int status, const QString &verdictLetter = {})
+{
+    Review review = NotesDocument::newReview(QStringLiteral("Ada"));
+    review.status = ReviewStatus(status);
+    review.verdictLetter = verdictLetter;
+    document.appendPage({QStringLiteral("Via check"),
+                         {},
+                         {},
+                         true,
+                         QRectF(10, 20, 100, 50),
+                         false,
+                         {},
+                         nullptr,
+                         status < 0 ? Review() : review});
+}
+
+} // namespace
 
 class TestNotesExport : public QObject
 {
@@ -238,6 +261,51 @@ private slots:
     {
         QCOMPARE(NotesExport::dialogCaption(), QStringLiteral("Save URF-File"));
         QCOMPARE(NotesExport::dialogFilter(), QStringLiteral("BD-URF (*.urf);; DF-RST (*.rst)"));
+    }
+
+    // A note's review status as its result's letter, also merged with an existing file, and back
+    // from the result file's verdicts into a note without review data.
+    void bothWays_data()
+    {
+        QTest::addColumn<int>("status"); // of the note exported; -1: no review data
+        QTest::addColumn<QString>("verdictLetter");
+        QTest::addColumn<int>("existing"); // status whose letter a file there holds; -1: no file
+        QTest::addColumn<char>("written");
+        QTest::newRow("Open") << 0 << QString() << -1 << 'E';
+        QTest::newRow("Question") << 1 << QString() << -1 << 'Q';
+        QTest::newRow("Fixed") << 2 << QString() << -1 << 'F';
+        QTest::newRow("Accepted") << 3 << QString() << -1 << 'A';
+        QTest::newRow("Rejected") << 4 << QString() << -1 << 'N';
+        QTest::newRow("M kept as its letter") << 0 << QStringLiteral("M") << -1 << 'M';
+        QTest::newRow("no review data, verdict in the file") << -1 << QString() << 2 << 'F';
+        QTest::newRow("Open note, verdict in the file") << 0 << QString() << 3 << 'A';
+        QTest::newRow("Fixed note, other verdict in the file") << 2 << QString() << 4 << 'F';
+    }
+
+    void bothWays()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, verdictLetter);
+        QFETCH(int, existing);
+        QFETCH(char, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("review.rst"));
+        NotesDocument given, document, home;
+        addNote(given, existing);
+        QVERIFY(existing < 0 || NotesExport::exportNotes(&given, path));
+        addNote(document, status, verdictLetter);
+        QVERIFY(NotesExport::exportNotes(&document, path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QCOMPARE(text.at(text.indexOf("result,") + 7), written);
+
+        addNote(home, -1);
+        QCOMPARE(NotesVerdicts::apply(home, path), written == 'E' ? 0 : 1);
+        const Review back = home.review(0);
+        QCOMPARE(QString::number(back.isNull() ? -1 : int(back.status)) + back.verdictLetter,
+                 QStringLiteral("-1 1 2 3 4 0M").split(' ').at(QByteArray("EQFANM").indexOf(written)));
+        QCOMPARE(NotesVerdicts::apply(home, path), 0); // once home, nothing more changes
     }
 };
 

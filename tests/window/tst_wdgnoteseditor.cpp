@@ -3,9 +3,12 @@
 
 #include "windowtesthelpers.h"
 
+#include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "io/pagemodel.h"
 #include "scene/notesconstants.h"
+#include "scene/notespictureitem.h"
+#include "urf/notesexport.h"
 #include "window/noteskeeper.h"
 
 #include <QBuffer>
@@ -53,6 +56,12 @@ int countOfType(QGraphicsScene *scene, int type)
     return n;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString titleOf(const WdgNotes &window, int row)
 {
     return window.model()->item(row, Page::TitleColumn)->text();
@@ -84,6 +93,7 @@ private slots:
     void undoShowsItsPage();
     void viewerChangesNothing();
     void imagesShowPageOnly();
+    void reviewsInTheEditor();
 
 private:
     // A notes file with `pages` pages, each with an opaque picture and one rectangle.
@@ -654,6 +664,57 @@ void TestWdgNotesEditor::imagesShowPageOnly()
     click(*window, QStringLiteral("Save Images"));
     QCOMPARE(QImage(image), unselected);
     QCOMPARE(window->view()->scene()->selectedItems().size(), 1);
+}
+
+// A file without review data paged through and saved keeps its bytes; a result file's verdicts
+// come home as one undo step.
+void TestWdgNotesEditor::reviewsInTheEditor()
+{
+    NotesDocument made;
+    for (int row = 0; row < 2; ++row) {
+        auto *scene = new NotesScene;
+        scene->addItem(new NotesPictureItem(QPixmap::fromImage(testPicture())));
+        made.appendPage({QStringLiteral("Check %1").arg(row),
+                         {},
+                         "<b>Clearance</b> too small",
+                         true,
+                         QRectF(10 * row, 20, 100, 50),
+                         false,
+                         {},
+                         scene});
+    }
+    const QString file = dir->filePath(QStringLiteral("paged.nts"));
+    const QString result = dir->filePath(QStringLiteral("verdicts.rst"));
+    QVERIFY(NotesFile::saveNotesFile(file, made).ok);
+    const QByteArray before = fileBytes(file);
+    auto window = openStandalone(file);
+    QTest::mouseClick(window->findChild<QTextEdit *>(QStringLiteral("commentEdit"))->viewport(),
+                      Qt::LeftButton);
+    click(*window, QStringLiteral("Next"));
+    (*dialogs)->fileNames.enqueue(file);
+    click(*window, QStringLiteral("Save Notes as..."));
+    QCOMPARE(fileBytes(file), before);
+
+    NotesDocument &document = *window->document();
+    ZukenUrfFile urf = NotesExport::buildUrfFile(&document, result);
+    NotesExport::notesCase(urf).results[0].type = ResultType::F;
+    NotesExport::notesCase(urf).results[1].type = ResultType::M;
+    QVERIFY(urf.save(false));
+    (*dialogs)->fileNames.enqueue(result);
+    click(*window, QStringLiteral("Read verdicts..."));
+    const auto shown = [&document] {
+        return QString::number(document.review(0).isNull() ? -1 : int(document.review(0).status)) +
+               document.review(1).verdictLetter;
+    };
+    QCOMPARE(shown(), QStringLiteral("2M"));
+    QVERIFY(
+        window->findChild<QLabel *>(QStringLiteral("messageLabel"))->text().startsWith(QLatin1String("2 ")));
+    key(*window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown(), QStringLiteral("-1"));
+    window->view()->setFocus();
+    QTest::keySequence(window->view(), action(*window, "redoAction")->shortcut());
+    QCOMPARE(shown(), QStringLiteral("2M"));
+    window->clearAllNotes();
 }
 
 QTEST_MAIN(TestWdgNotesEditor)

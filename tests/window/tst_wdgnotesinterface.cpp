@@ -165,9 +165,10 @@ void TestWdgNotesInterface::buttons_data()
     QTest::newRow("first") << "First Note" << true << true << 7;
     QTest::newRow("last") << "Last Note" << true << true << 8;
     QTest::newRow("urf") << "Save URF-Data" << true << true << 9;
-    QTest::newRow("images") << "Save Images" << true << true << 10;
-    QTest::newRow("hide") << "Hide Window" << false << true << 11;
-    QTest::newRow("send") << "Send View Parameter" << false << true << 12;
+    QTest::newRow("verdicts") << "Read verdicts..." << false << true << 10;
+    QTest::newRow("images") << "Save Images" << true << true << 11;
+    QTest::newRow("hide") << "Hide Window" << false << true << 12;
+    QTest::newRow("send") << "Send View Parameter" << false << true << 13;
 }
 
 void TestWdgNotesInterface::buttons()
@@ -196,7 +197,7 @@ void TestWdgNotesInterface::buttons()
         QCOMPARE(windowLayout->count(), 2);
         auto *column = qobject_cast<QVBoxLayout *>(windowLayout->itemAt(1)->layout());
         QVERIFY(column);
-        QCOMPARE(column->count(), 13);
+        QCOMPARE(column->count(), 14);
         QCOMPARE(column->indexOf(found), position);
     }
 }

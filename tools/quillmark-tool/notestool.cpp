@@ -7,6 +7,7 @@
 #include "tools/quillmark-tool/loadednotes.h"
 #include "tools/quillmark-tool/notesjson.h"
 #include "urf/notesexport.h"
+#include "urf/notesverdicts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -36,6 +37,11 @@ const char *const Commands =
     "                          annotations below. All pages unless --page N (from 1);\n"
     "                          A4 portrait unless told otherwise; --comments prints\n"
     "                          each note's comment under its picture.\n"
+    "  verdicts IN.nts RESULT [-o OUT.nts]\n"
+    "                          Read the verdicts of a review result file (URF or RST)\n"
+    "                          back into the status of the notes they were exported\n"
+    "                          from, and say how many notes changed. The notes are\n"
+    "                          written to OUT, or back to IN when notes changed.\n"
     "  images IN.nts DIR [--width W --height H]\n"
     "                          Write the image set into DIR (made when missing):\n"
     "                          image_N.png, title_N.txt, date_N.txt and\n"
@@ -70,11 +76,12 @@ const Command KnownCommands[] = {
     {"resave", 2, "resave IN.nts OUT.nts"},
     {"pdf", 2, "pdf IN.nts OUT.pdf [--page N] [--paper A4|Letter|A3] [--landscape] [--comments]"},
     {"images", 2, "images IN.nts DIR [--width W --height H]"},
+    {"verdicts", 2, "verdicts IN.nts RESULT [-o OUT.nts]"},
 };
 
 constexpr int PdfResolution = 1200;
 
-const char *const CommandNames = "dump, urf, resave, pdf or images";
+const char *const CommandNames = "dump, urf, resave, pdf, images or verdicts";
 
 // Pictures are bounded by the reader; a size asked for on the command line is bounded here, so
 // that a typing error cannot ask for gigabytes.
@@ -153,11 +160,14 @@ int NotesTool::run(const QStringList &arguments)
     const QCommandLineOption heightOption(
         QStringLiteral("height"), QStringLiteral("images: height of each image in pixels (with --width)."),
         QStringLiteral("H"));
+    const QCommandLineOption outOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                       QStringLiteral("verdicts: write the notes to OUT.nts."),
+                                       QStringLiteral("OUT.nts"));
     for (const QCommandLineOption &option :
-         {pageOption, paperOption, landscapeOption, commentsOption, widthOption, heightOption})
+         {pageOption, paperOption, landscapeOption, commentsOption, widthOption, heightOption, outOption})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("dump, urf, resave, pdf or images."));
+                                 QStringLiteral("dump, urf, resave, pdf, images or verdicts."));
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("The command's files."),
                                  QStringLiteral("[arguments...]"));
 
@@ -204,8 +214,17 @@ int NotesTool::run(const QStringList &arguments)
         if (!isImages && parser.isSet(option))
             return usageError(QStringLiteral("--%1 is an option of images").arg(option.names().constFirst()));
     }
+    if (name != QLatin1String("verdicts") && parser.isSet(outOption))
+        return usageError(QStringLiteral("-o is an option of verdicts"));
     if (!setUpClock())
         return UsageError;
+
+    if (name == QLatin1String("verdicts")) {
+        const QString outName = parser.isSet(outOption) ? parser.value(outOption) : QString();
+        if (parser.isSet(outOption) && outName.isEmpty())
+            return usageError(QStringLiteral("-o needs a file name"));
+        return finish(readVerdicts(positional.at(0), positional.at(1), outName));
+    }
 
     if (name == QLatin1String("dump"))
         return finish(dump(positional.at(0)));
@@ -463,6 +482,35 @@ int NotesTool::exportImages(const QString &fileName, const QString &dirName, con
                      .arg(QDir::toNativeSeparators(dirName))
                      .arg(result.failed)
                      .arg(result.errorString));
+        return Failure;
+    }
+    return Success;
+}
+
+int NotesTool::readVerdicts(const QString &fileName, const QString &resultName, const QString &outName)
+{
+    const QString written = outName.isEmpty() ? fileName : outName;
+    LoadedNotes notes;
+    if (!loadCompletely(notes, fileName, written))
+        return Failure;
+    QString why;
+    const int changed = NotesVerdicts::apply(notes.document(), resultName, &why);
+    if (changed < 0) {
+        complain(QStringLiteral("%1: cannot be read: %2; %3 not written")
+                     .arg(QDir::toNativeSeparators(resultName), why, QDir::toNativeSeparators(written)));
+        return Failure;
+    }
+    print(QStringLiteral("%1 note(s) changed\n").arg(changed).toUtf8());
+    // The notes file itself is left as it is when nothing changed.
+    if (changed == 0 && outName.isEmpty())
+        return Success;
+    const QString target = writableTarget(written, FileCheck::Kind::Notes);
+    if (target.isEmpty())
+        return Failure;
+    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, notes.document());
+    if (!saved.ok) {
+        complain(QStringLiteral("%1: cannot be written: %2")
+                     .arg(QDir::toNativeSeparators(written), saved.errorString));
         return Failure;
     }
     return Success;

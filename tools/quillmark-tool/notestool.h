@@ -18,6 +18,7 @@ class QIODevice;
 //   resave IN.nts OUT.nts  read and write again in the current format
 //   pdf IN.nts OUT.pdf     the PDF document of the window's export
 //   images IN.nts DIR      the image set of the window's export, rendered instead of grabbed
+//   verdicts IN.nts RESULT the verdicts of a result file read back into the notes' status
 class NotesTool
 {
 public:
@@ -50,6 +51,8 @@ private:
     };
     int exportPdf(const QString &fileName, const QString &outName, const PdfRequest &request);
     int exportImages(const QString &fileName, const QString &dirName, const QSize &size);
+    // Writes the notes with the verdicts read to outName, or back to fileName when outName is empty.
+    int readVerdicts(const QString &fileName, const QString &resultName, const QString &outName);
 
     // The file to write for outName: the name, or the file a link points to when that is of the
     // kind written. Empty, and reported, when outName must not be written: no regular file, a link

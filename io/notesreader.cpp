@@ -281,6 +281,7 @@ bool Reader::readPicturePng(QByteArray &png, QSize &size, PictureSpan *span)
     qint64 offset = 8;
     const bool inFile = source && span;
     quint32 check = PictureSpan::CheckStart;
+    bool intact = true;
     for (;;) {
         // Each chunk: quint32 data length, four-letter type, data, CRC.
         if (available - offset < 12)
@@ -297,18 +298,19 @@ bool Reader::readPicturePng(QByteArray &png, QSize &size, PictureSpan *span)
         // One picture is read in one piece; the stream reads at most 2 GiB at a time.
         if (offset > std::numeric_limits<int>::max())
             return fail(QDataStream::ReadCorruptData);
-        if (inFile && !sourceChunkIntact(start + offset - 12 - length, length, header + 4, check))
-            return fail(QDataStream::ReadCorruptData);
+        if (inFile)
+            intact = sourceChunkIntact(start + offset - 12 - length, length, header + 4, check) && intact;
         if (std::memcmp(header + 4, "IEND", 4) == 0)
             break;
     }
     if (inFile) {
         // The header tells the size; the rest stays in the file, read when shown or saved.
-        QByteArray head(8 + 8 + 13, Qt::Uninitialized);
-        if (!source->peekAt(start, head.data(), head.size()) || !device->seek(start + offset))
+        QByteArray head(qMin<qint64>(offset, 8 + 8 + 13), Qt::Uninitialized);
+        if (!device->seek(start + offset))
             return fail(QDataStream::ReadCorruptData);
-        size = NotesPictureItem::pngSize(head);
-        if (!size.isValid())
+        if (source->peekAt(start, head.data(), head.size()))
+            size = NotesPictureItem::pngSize(head);
+        if (!size.isValid() || !intact)
             return fail(QDataStream::ReadCorruptData);
         *span = PictureSpan{source->file(), start, offset, check};
         return chargePixels(size, start);

@@ -194,7 +194,21 @@ int pageChild(const QString &path)
     const double slowest =
         switches.values.empty() ? 0 : *std::max_element(switches.values.begin(), switches.values.end());
     const auto [rss, hwm] = memoryMiB();
-    std::printf("%.1f %.1f %.1f\n", slowest, switches.median(), hwm);
+    // The floor of a switch: decoding the page's picture on its own, with nothing shown.
+    Median decodes;
+    for (int row = 0; row < viewer.document()->pageCount(); ++row) {
+        for (const QGraphicsPixmapItem *item : viewer.document()->items(row).pictures) {
+            const QByteArray png = static_cast<const NotesPictureItem *>(item)->pngBytes();
+            timer.start();
+            if (NotesPictureItem::decodePng(png).isNull())
+                return 1;
+            decodes.add(ms(timer));
+        }
+    }
+    const double slowestDecode =
+        decodes.values.empty() ? 0 : *std::max_element(decodes.values.begin(), decodes.values.end());
+    std::printf("%.1f %.1f %.1f %.1f %.1f\n", slowest, switches.median(), hwm, slowestDecode,
+                decodes.median());
     return viewer.document()->pageCount() > 1 ? 0 : 1;
 }
 
@@ -393,16 +407,21 @@ int main(int argc, char **argv)
                 "PNG bytes\n",
                 pdf.median(), pdfPeak.median(), pdfBytes / 1e6, double(pdfBytes) / double(pngBytes));
 
-    Median slowest, usual, pagingPeak;
+    Median slowest, usual, pagingPeak, slowestDecode, usualDecode;
     for (int run = 0; run < 3; ++run) {
-        const QList<double> f = runChild({QStringLiteral("page"), path});
-        if (f.size() == 3) {
+        const QList<double> f = runChild({QStringLiteral("page"), path}, 5);
+        if (f.size() == 5) {
             slowest.add(f[0]);
             usual.add(f[1]);
             pagingPeak.add(f[2]);
+            slowestDecode.add(f[3]);
+            usualDecode.add(f[4]);
         }
     }
-    std::printf("paging through all pages: slowest switch %.1f ms, median %.1f ms, peak %.1f MiB\n",
-                slowest.median(), usual.median(), pagingPeak.median());
+    std::printf("paging through all pages: slowest switch %.1f ms, median %.1f ms, peak %.1f MiB\n"
+                "   floor (decode the page's picture alone): slowest %.1f ms, median %.1f ms   ratio of "
+                "medians %.2f\n",
+                slowest.median(), usual.median(), pagingPeak.median(), slowestDecode.median(),
+                usualDecode.median(), usual.median() / usualDecode.median());
     return identical ? 0 : 2;
 }

@@ -126,8 +126,8 @@ private:
     // A picture: empty png for a null picture; size from its header. From a NotesSource the
     // picture stays in the file: span says where, and png stays empty.
     bool readPicturePng(QByteArray &png, QSize &size, PictureSpan *span = nullptr);
-    // The chunk ending at end (its CRC field there) of a picture in the source: true when it is no
-    // critical chunk other than IDAT, or one whose CRC is right. Adds its CRC to check.
+    // The chunk of a picture in the source that starts at byte chunk: true when it is no critical
+    // chunk other than IDAT, or one whose CRC is right. Adds its CRC field to check.
     bool sourceChunkIntact(qint64 chunk, quint32 length, const char type[4], quint32 &check);
     // Charges a picture of this size, found at byte start, against the file's budget of pixels.
     bool chargePixels(const QSize &size, qint64 start);
@@ -245,10 +245,6 @@ bool Reader::readColor(QColor &color)
     return ok();
 }
 
-// A picture is a qint32 marker (0: null) followed by a whole PNG with no length in front. The PNG's
-// chunks are walked first, each length checked against the bytes left, so that only a complete
-// PNG of known size is taken and the stream continues right after it. The picture is not decoded
-// here: its header gives its size, which is charged against the file's budget of pixels.
 bool Reader::sourceChunkIntact(qint64 chunk, quint32 length, const char type[4], quint32 &check)
 {
     char field[4];
@@ -263,6 +259,10 @@ bool Reader::sourceChunkIntact(qint64 chunk, quint32 length, const char type[4],
                qFromBigEndian<quint32>(field);
 }
 
+// A picture is a qint32 marker (0: null) followed by a whole PNG with no length in front. The PNG's
+// chunks are walked first, each length checked against the bytes left, so that only a complete
+// PNG of known size is taken and the stream continues right after it. The picture is not decoded
+// here: its header gives its size, which is charged against the file's budget of pixels.
 bool Reader::readPicturePng(QByteArray &png, QSize &size, PictureSpan *span)
 {
     qint32 marker = 0;

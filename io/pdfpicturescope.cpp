@@ -60,7 +60,7 @@ int PdfPictureScope::pictureOf(const NotesPictureItem &item)
         std::optional<PngImageData> data = PngImageData::parse(png);
         if (data && data->size == item.pictureSize()) {
             index = int(taken.size());
-            if (held.isEmpty())
+            if (held.isEmpty() && !item.fileSpan().isNull())
                 data->dropBytes(item.fileSpan());
             taken.append(std::move(*data));
             const QByteArray bytes = placeholderBytes(index);

@@ -2,10 +2,15 @@
 
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
+// Without positioned reads the file is not kept open (isOpen() is false): its readers then hold
+// the pictures' bytes themselves.
+#ifdef Q_OS_UNIX
 PictureFile::PictureFile(int handle)
     : fd(handle >= 0 ? ::fcntl(handle, F_DUPFD_CLOEXEC, 0) : -1)
 {
@@ -16,10 +21,15 @@ PictureFile::~PictureFile()
     if (fd >= 0)
         ::close(fd);
 }
+#else
+PictureFile::PictureFile(int) {}
+PictureFile::~PictureFile() = default;
+#endif
 
 qint64 PictureFile::read(qint64 offset, char *to, qint64 n) const
 {
     qint64 done = 0;
+#ifdef Q_OS_UNIX
     while (done < n) {
         const ssize_t got = ::pread(fd, to + done, size_t(n - done), off_t(offset + done));
         if (got < 0 && errno == EINTR)
@@ -30,6 +40,11 @@ qint64 PictureFile::read(qint64 offset, char *to, qint64 n) const
             break;
         done += got;
     }
+#else
+    Q_UNUSED(offset);
+    Q_UNUSED(to);
+    Q_UNUSED(n);
+#endif
     return done;
 }
 

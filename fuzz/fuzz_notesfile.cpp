@@ -1,12 +1,14 @@
 // Fuzz target: the notes file reader, every format it accepts. Whatever it reads is saved in the
 // current format and read again; the second read must not be damaged and must give the same pages
-// and review data.
+// and review data. The bytes read from a file, as a review is opened (its pictures left in the
+// file), must give what the read from memory gave.
 
 #include "common/pagesdescription.h"
 #include "fuzzapp.h"
 
 #include "io/notesdocument.h"
 #include "io/notesfile.h"
+#include "io/notessource.h"
 #include "scene/notesscene.h"
 
 #include <QBuffer>
@@ -14,6 +16,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,26 @@ NotesFile::ReadResult read(const QByteArray &bytes, Pages &pages)
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     return NotesFile::readNotes(&buffer, pages, [] { return new NotesScene; });
+}
+
+NotesFile::ReadResult readFromFile(const QByteArray &bytes, Pages &pages)
+{
+    const int fd = ::memfd_create("notes", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+        std::abort();
+    NotesSource source(std::make_shared<const PictureFile>(fd), bytes.size());
+    ::close(fd);
+    return NotesFile::readNotes(&source, pages, [] { return new NotesScene; });
+}
+
+QByteArray savedBytes(const Pages &pages)
+{
+    QByteArray saved;
+    QBuffer buffer(&saved);
+    buffer.open(QIODevice::WriteOnly);
+    if (!NotesFile::writeNotes(&buffer, pages))
+        std::abort();
+    return saved;
 }
 
 // Control characters from the file shown as escapes, so that the report stays readable.
@@ -68,15 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     Pages first;
-    read(input, first);
-
-    QByteArray saved;
-    {
-        QBuffer buffer(&saved);
-        buffer.open(QIODevice::WriteOnly);
-        if (!NotesFile::writeNotes(&buffer, first))
-            std::abort();
-    }
+    const NotesFile::ReadResult read1 = read(input, first);
+    const QByteArray saved = savedBytes(first);
+    Pages inFile;
+    const NotesFile::ReadResult fileRead = readFromFile(input, inFile);
+    if (fileRead.pagesRead != read1.pagesRead || fileRead.damageOffset != read1.damageOffset ||
+        fileRead.message != read1.message || savedBytes(inFile) != saved)
+        mismatch("the file read differs", PagesDescription::pages(first), PagesDescription::pages(inFile));
     Pages second;
     const NotesFile::ReadResult again = read(saved, second);
     if (again.damaged)

@@ -2,6 +2,7 @@
 
 #include "io/filecheck.h"
 #include "io/notesdocument.h"
+#include "io/notessource.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -24,9 +25,13 @@ ReadResult loadNotesFile(const QString &path, NotesDocument &document, const Sce
             refused.message = why;
         return refused;
     }
-    // The reader peeks and seeks at every picture chunk, a system call each on a plain file: the
-    // file is read in one piece first (its pictures stay in memory as their bytes anyway), and
-    // read from memory without the device's own buffer, which would copy it once more.
+    // The pictures stay in the file, which is kept open for them: reading it takes the pages and
+    // a span of each picture (see NotesSource).
+    auto pictures = std::make_shared<const PictureFile>(file.handle());
+    if (pictures->isOpen()) {
+        NotesSource source(pictures, file.size());
+        return readNotes(&source, document, createScene, options);
+    }
     QByteArray bytes = file.readAll();
     if (file.error() == QFileDevice::NoError) {
         QBuffer buffer(&bytes);

@@ -3,6 +3,7 @@
 #include "io/dsvlayer.h"
 #include "io/fontstream.h"
 #include "io/notesdocument.h"
+#include "io/notessource.h"
 #include "io/reviewtrailer.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
@@ -69,6 +70,7 @@ public:
         : in(in)
         , device(in.device())
         , whole(wholeOf(device))
+        , source(dynamic_cast<const NotesSource *>(device))
         , document(document)
         , createScene(createScene)
         , options(options)
@@ -122,8 +124,12 @@ private:
     }
 
     bool readColor(QColor &color);
-    // A picture: empty png for a null picture; size from its header.
-    bool readPicturePng(QByteArray &png, QSize &size);
+    // A picture: empty png for a null picture; size from its header. From a NotesSource the
+    // picture stays in the file: span says where, and png stays empty.
+    bool readPicturePng(QByteArray &png, QSize &size, PictureSpan *span = nullptr);
+    // The chunk of a picture in the source that starts at byte chunk: true when it is no critical
+    // chunk other than IDAT, or one whose CRC is right. Adds its CRC field to check.
+    bool sourceChunkIntact(qint64 chunk, quint32 length, const char type[4], quint32 &check);
     // Charges a picture of this size, found at byte start, against the file's budget of pixels.
     bool chargePixels(const QSize &size, qint64 start);
     // Charges the pictures rich text carries as data: URLs, which are decoded when it is laid out.
@@ -175,6 +181,7 @@ private:
     QDataStream &in;
     QIODevice *device;
     const QByteArray *whole;
+    const NotesSource *source;
     NotesDocument &document;
     const SceneFactory &createScene;
     const ReadOptions &options;
@@ -208,6 +215,8 @@ bool Reader::peekAt(qint64 pos, char *to, qint64 n)
         std::memcpy(to, whole->constData() + pos, size_t(n));
         return true;
     }
+    if (source)
+        return source->peekAt(pos, to, n);
     return device->seek(pos) && device->peek(to, n) == n;
 }
 
@@ -215,9 +224,16 @@ bool Reader::sameRecordsAsBefore(qint64 count)
 {
     const qint64 pos = device->pos();
     const QByteArray &known = lastRecords.bytes;
-    if (!whole || known.isEmpty() || count != lastRecords.count || known.size() > whole->size() - pos ||
-        std::memcmp(whole->constData() + pos, known.constData(), size_t(known.size())) != 0)
+    if (known.isEmpty() || count != lastRecords.count)
         return false;
+    if (source) {
+        QByteArray next(known.size(), Qt::Uninitialized);
+        if (!source->peekAt(pos, next.data(), next.size()) || next != known)
+            return false;
+    } else if (!whole || known.size() > whole->size() - pos ||
+               std::memcmp(whole->constData() + pos, known.constData(), size_t(known.size())) != 0) {
+        return false;
+    }
     return device->seek(pos + known.size());
 }
 
@@ -233,11 +249,25 @@ bool Reader::readColor(QColor &color)
     return ok();
 }
 
+bool Reader::sourceChunkIntact(qint64 chunk, quint32 length, const char type[4], quint32 &check)
+{
+    char field[4];
+    if (!source->peekAt(chunk + 8 + length, field, 4))
+        return false;
+    check = PictureSpan::addChunk(check, field);
+    if (type[0] < 'A' || type[0] > 'Z' || std::memcmp(type, "IDAT", 4) == 0)
+        return true;
+    QByteArray body(4 + qsizetype(length), Qt::Uninitialized);
+    return source->peekAt(chunk + 4, body.data(), body.size()) &&
+           ::crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())) ==
+               qFromBigEndian<quint32>(field);
+}
+
 // A picture is a qint32 marker (0: null) followed by a whole PNG with no length in front. The PNG's
 // chunks are walked first, each length checked against the bytes left, so that only a complete
 // PNG of known size is taken and the stream continues right after it. The picture is not decoded
 // here: its header gives its size, which is charged against the file's budget of pixels.
-bool Reader::readPicturePng(QByteArray &png, QSize &size)
+bool Reader::readPicturePng(QByteArray &png, QSize &size, PictureSpan *span)
 {
     qint32 marker = 0;
     in >> marker;
@@ -253,6 +283,9 @@ bool Reader::readPicturePng(QByteArray &png, QSize &size)
     if (device->peek(8) != signature)
         return fail(available < 8 ? QDataStream::ReadPastEnd : QDataStream::ReadCorruptData);
     qint64 offset = 8;
+    const bool inFile = source && span;
+    quint32 check = PictureSpan::CheckStart;
+    bool intact = true;
     for (;;) {
         // Each chunk: quint32 data length, four-letter type, data, CRC.
         if (available - offset < 12)
@@ -269,8 +302,22 @@ bool Reader::readPicturePng(QByteArray &png, QSize &size)
         // One picture is read in one piece; the stream reads at most 2 GiB at a time.
         if (offset > std::numeric_limits<int>::max())
             return fail(QDataStream::ReadCorruptData);
+        if (inFile)
+            intact = sourceChunkIntact(start + offset - 12 - length, length, header + 4, check) && intact;
         if (std::memcmp(header + 4, "IEND", 4) == 0)
             break;
+    }
+    if (inFile) {
+        // The header tells the size; the rest stays in the file, read when shown or saved.
+        QByteArray head(qMin<qint64>(offset, 8 + 8 + 13), Qt::Uninitialized);
+        if (!device->seek(start + offset))
+            return fail(QDataStream::ReadCorruptData);
+        if (source->peekAt(start, head.data(), head.size()))
+            size = NotesPictureItem::pngSize(head);
+        if (!size.isValid() || !intact)
+            return fail(QDataStream::ReadCorruptData);
+        *span = PictureSpan{source->file(), start, offset, check};
+        return chargePixels(size, start);
     }
     if (!device->seek(start))
         return fail(QDataStream::ReadCorruptData);
@@ -553,15 +600,17 @@ bool Reader::readPicture(PageBuild &page, bool wide)
     QPointF pos;
     QByteArray png;
     QSize size;
+    PictureSpan span;
     PictureLayers read;
     const qint64 start = device->pos();
     in >> pos;
-    if (!ok() || !readPicturePng(png, size) || !admitItem(start, ItemCost) || !readCount(wide, read.count))
+    if (!ok() || !readPicturePng(png, size, &span) || !admitItem(start, ItemCost) ||
+        !readCount(wide, read.count))
         return false;
     if (!readPictureLayers(read, wide))
         return false;
 
-    auto *picture = new NotesPictureItem(png, size);
+    auto *picture = span.isNull() ? new NotesPictureItem(png, size) : new NotesPictureItem(span, size);
     picture->setZValue(PictureZ);
     picture->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsMovable);
     // Format 7 says per picture whether it carries layers; older files mark every picture.

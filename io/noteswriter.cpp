@@ -119,6 +119,11 @@ void writePictures(QDataStream &out, PieceWriter *pieces, const QList<QGraphicsP
         if (const auto *picture = dynamic_cast<const NotesPictureItem *>(item)) {
             // The bytes the picture was read from go back unchanged; a new one is encoded once.
             const QByteArray png = picture->pngBytes();
+            if (png.isEmpty() && !picture->fileSpan().isNull()) {
+                // Its file was changed by another program since: writing a null picture would lose it.
+                out.setStatus(QDataStream::WriteFailed);
+                return;
+            }
             out << qint32(png.isEmpty() ? 0 : 1);
             writeBlock(out, pieces, png);
         } else {
@@ -234,6 +239,13 @@ SaveResult saveNotesFile(const QString &path, const NotesDocument &document, qin
     {
         QDataStream out(&pieces);
         writeAll(out, &pieces, document, major, minor, progress);
+        if (out.status() != QDataStream::Ok) {
+            file.cancelWriting();
+            result.errorString = QCoreApplication::translate(
+                "WdgNotes", "Pictures of this review can no longer be read: another program has changed "
+                            "or shortened the file they were opened from.");
+            return result;
+        }
     }
     result.ok = NotesGuard::writeWhole(file, pieces.finished(), &result.errorString);
     return result;

@@ -302,9 +302,12 @@ QByteArray Document::rewritten(const QHash<int, int> &replacements, const PdfPic
             continue;
         }
         const PngImageData &picture = scope.pictures().at(*replaced);
+        const QByteArray png = picture.bytes();
+        if (png.isEmpty())
+            return QByteArray();
         out.append(imageObject(object.number, picture));
         for (const auto &[at, length] : picture.idat)
-            out.append(picture.png.constData() + at, length);
+            out.append(png.constData() + at, length);
         out.append("\nendstream\nendobj\n");
     }
     const qsizetype table = out.size();
@@ -349,7 +352,8 @@ bool insertPictures(QByteArray &pdf, const PdfPictureScope &scope)
     if (found.count(true) != found.size())
         return false;
     QByteArray out = document.rewritten(replacements, scope);
-    if (out.size() > 9999999999LL) // the table gives offsets in ten digits
+    // Empty when a picture's file no longer holds it; the table gives offsets in ten digits.
+    if (out.isEmpty() || out.size() > 9999999999LL)
         return false;
     pdf = std::move(out);
     return true;

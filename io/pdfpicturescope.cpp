@@ -47,10 +47,12 @@ int PdfPictureScope::pictureFor(const QByteArray &rgb) const
 
 int PdfPictureScope::pictureOf(const NotesPictureItem &item)
 {
-    const QByteArray &png = item.heldPng();
+    const QByteArray &held = item.heldPng();
     const auto found = seen.constFind(&item);
-    if (found != seen.cend() && found->first.constData() == png.constData())
+    if (found != seen.cend() && found->first.constData() == held.constData())
         return found->second;
+    // A picture that stays in its file is read from there (and looked at again when painted again).
+    const QByteArray png = held.isEmpty() && item.paintsHeldPng() ? item.pngBytes() : held;
     int index = -1;
     // A picture that failed to decode keeps its visible mark; one made here at another pixel
     // ratio paints at another size.
@@ -58,6 +60,8 @@ int PdfPictureScope::pictureOf(const NotesPictureItem &item)
         std::optional<PngImageData> data = PngImageData::parse(png);
         if (data && data->size == item.pictureSize()) {
             index = int(taken.size());
+            if (held.isEmpty() && !item.fileSpan().isNull())
+                data->dropBytes(item.fileSpan());
             taken.append(std::move(*data));
             const QByteArray bytes = placeholderBytes(index);
             QImage placeholder(PlaceholderWidth, PlaceholderHeight, QImage::Format_RGB32);
@@ -67,7 +71,7 @@ int PdfPictureScope::pictureOf(const NotesPictureItem &item)
             placeholders.append(placeholder);
         }
     }
-    seen.insert(&item, {png, index});
+    seen.insert(&item, {held, index});
     return index;
 }
 

@@ -111,6 +111,14 @@ NotesPictureItem::NotesPictureItem(const QByteArray &png, const QSize &size, QGr
     setShapeMode(BoundingRectShape);
 }
 
+NotesPictureItem::NotesPictureItem(const PictureSpan &span, const QSize &size, QGraphicsItem *parent)
+    : QGraphicsPixmapItem(parent)
+    , span(span)
+    , size(size)
+{
+    setShapeMode(BoundingRectShape);
+}
+
 NotesPictureItem::~NotesPictureItem()
 {
     cache().forget(this);
@@ -118,9 +126,9 @@ NotesPictureItem::~NotesPictureItem()
 
 void NotesPictureItem::decode() const
 {
-    if (!decoded.isNull() || decodeFailed || png.isEmpty())
+    if (!decoded.isNull() || decodeFailed || (png.isEmpty() && span.isNull()))
         return;
-    QImage image = decodePng(png);
+    QImage image = decodePng(png.isEmpty() ? span.read() : png);
     if (image.isNull() || image.size() != size) {
         decodeFailed = true;
         return;
@@ -132,13 +140,21 @@ void NotesPictureItem::decode() const
 QPixmap NotesPictureItem::picture() const
 {
     decode();
-    if (!png.isEmpty() && !decoded.isNull())
+    if ((!png.isEmpty() || !span.isNull()) && !decoded.isNull())
         cache().touch(const_cast<NotesPictureItem *>(this), pixmapBytes(decoded));
     return decoded;
 }
 
 QByteArray NotesPictureItem::pngBytes() const
 {
+    if (png.isEmpty() && !span.isNull()) {
+        // Read again each time: a thousand pages of pictures are not kept in memory. Pixels
+        // decoded while the file still held the picture give it back, encoded once.
+        QByteArray bytes = span.read();
+        if (!bytes.isEmpty() || decoded.isNull())
+            return bytes;
+        span = PictureSpan();
+    }
     if (png.isEmpty() && !decoded.isNull()) {
         // Exactly what the toolkit's stream operator writes for a pixmap.
         QBuffer buffer(&png);
@@ -154,8 +170,13 @@ QByteArray NotesPictureItem::pngBytes() const
 
 void NotesPictureItem::releaseDecoded()
 {
-    if (png.isEmpty() || decoded.isNull())
+    if ((png.isEmpty() && span.isNull()) || decoded.isNull())
         return;
+    if (png.isEmpty() && span.read().isEmpty()) {
+        // Its file no longer holds it (another program changed it): the pixels are all there is.
+        span = PictureSpan();
+        return;
+    }
     cache().forget(this);
     decoded = QPixmap();
 }

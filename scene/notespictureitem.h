@@ -9,6 +9,8 @@
 //
 // Use picture() instead of QGraphicsPixmapItem::pixmap(), which is null until the first decode.
 
+#include "scene/picturefile.h"
+
 #include <QByteArray>
 #include <QGraphicsPixmapItem>
 #include <QImage>
@@ -30,6 +32,8 @@ public:
     explicit NotesPictureItem(const QPixmap &pixmap, QGraphicsItem *parent = nullptr);
     // A picture read from a file: a complete PNG whose header gave size (see pngSize).
     NotesPictureItem(const QByteArray &png, const QSize &size, QGraphicsItem *parent = nullptr);
+    // A picture that stays in the file it was read from: a complete PNG whose header gave size.
+    NotesPictureItem(const PictureSpan &span, const QSize &size, QGraphicsItem *parent = nullptr);
     ~NotesPictureItem() override;
 
     NotesPictureItem(const NotesPictureItem &) = delete;
@@ -38,8 +42,12 @@ public:
     QSize pictureSize() const { return size; }
     // The decoded picture (decoded now if needed); null when its PNG cannot be decoded.
     QPixmap picture() const;
-    // The picture as a complete PNG: the bytes it was read from, or its one encoding.
+    // The picture as a complete PNG: the bytes it was read from, or its one encoding. Empty for a
+    // picture whose file another program has since truncated or rewritten, while it keeps
+    // fileSpan(): nothing can give that picture back.
     QByteArray pngBytes() const;
+    // Where the picture lies in the file it was read from; null for a picture held in memory.
+    const PictureSpan &fileSpan() const { return span; }
     // True while decoded pixels are held.
     bool isDecoded() const { return !decoded.isNull(); }
     // Drops the decoded pixels when the PNG can give them back.
@@ -65,20 +73,23 @@ public:
     static void setCacheBudget(qint64 bytes);
     static qint64 cachedBytes();
 
-    // The PNG as held, empty when none is held yet: the bytes the picture was read from, or its
-    // one encoding once saved.
+    // The PNG as held in memory, empty when none is held (yet, or because it stays in its file):
+    // the bytes the picture was read from, or its one encoding once saved.
     const QByteArray &heldPng() const { return png; }
-    // True when painting shows the held PNG's pixels one for one: it decodes (as far as is known
-    // yet) and was not made here at another pixel ratio.
+    // True when painting shows the PNG's pixels (pngBytes) one for one: it decodes (as far as is
+    // known yet) and was not made here at another pixel ratio.
     bool paintsHeldPng() const
     {
-        return !png.isEmpty() && !decodeFailed && (decoded.isNull() || decoded.devicePixelRatio() == 1.0);
+        return (!png.isEmpty() || !span.isNull()) && !decodeFailed &&
+               (decoded.isNull() || decoded.devicePixelRatio() == 1.0);
     }
 
 private:
     void decode() const;
 
-    mutable QByteArray png;  // empty for a picture made here until it is first saved
+    mutable QByteArray png; // empty for a picture made here until it is first saved, and for one
+                            // that stays in its file
+    mutable PictureSpan span;
     mutable QPixmap decoded; // null until shown or asked for, and after the cache dropped it
     QSize size;
     mutable bool decodeFailed = false;

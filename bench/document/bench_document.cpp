@@ -1,18 +1,21 @@
-// A big review: 100 pages, each with a full-screen (1920 x 1080) picture of the synthetic board
-// and a few drawings. Measures, against floors taken in the same run:
+// A big review: 100 pages (or as many as asked for), each with a full-screen (1920 x 1080) picture
+// of its own part of the synthetic board and a few drawings. Measures, against floors taken in
+// the same run:
 //   - opening the file in the viewer until the first page is painted
 //     (floor: reading the file's bytes plus decoding one picture, in a process of its own),
 //   - resident memory with the file open and one page shown,
 //   - resave: read and write the file (floor: copying it), and whether the pictures' bytes stay,
-//   - PDF export of every page: time, peak memory and size against the pictures' PNG bytes.
+//   - PDF export of every page: time, peak memory and size against the pictures' PNG bytes,
+//   - paging through every page in the viewer: the slowest and the median switch, peak memory,
+//   - open and resave of the same document with review data on every page, against the plain one.
 // Each open and export runs in a fresh process of this program, so memory figures are its own.
 //
-//   - open and resave of the same document with review data on every page, against the plain one.
-// Usage: bench_document [pages]          (default 100)
+// Usage: bench_document [pages [FILE]]   (default 100; FILE is made unless it exists, and kept)
 //        bench_document open FILE        (child: open, paint the first page, print figures)
 //        bench_document pdf FILE OUT     (child: export every page to OUT, print figures)
 //        bench_document floor FILE       (child: read FILE and decode its first picture)
-//        bench_document make FILE        (writes the document only)
+//        bench_document page FILE        (child: page through every page, print figures)
+//        bench_document make FILE [pages] (writes the document only)
 //        bench_document resave FILE N    (reads and writes FILE N times, for a profiler)
 
 #include "examples/generator/syntheticboard.h"
@@ -27,6 +30,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDataWidgetMapper>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +38,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -46,6 +51,17 @@ double ms(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
 }
+
+struct Median
+{
+    std::vector<double> values;
+    void add(double v) { values.push_back(v); }
+    double median()
+    {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    }
+};
 
 // VmRSS and VmHWM of this process in MiB.
 std::pair<double, double> memoryMiB()
@@ -64,8 +80,9 @@ std::pair<double, double> memoryMiB()
     return {rss, hwm};
 }
 
-// The document: page i looks at a different part of the board. With reviews, every note carries
-// review data: a status, an assignee and three replies.
+// The document: page i looks at a part of the board of its own (the golden-ratio steps never
+// repeat a view), so that no two pictures are the same. With reviews, every note carries review
+// data: a status, an assignee and three replies.
 void makeDocument(const QString &path, int pages, qint64 *pngBytes, bool reviews = false)
 {
     const SyntheticBoard board;
@@ -76,8 +93,10 @@ void makeDocument(const QString &path, int pages, qint64 *pngBytes, bool reviews
     for (int i = 0; i < pages; ++i) {
         const double zoom = 1.0 + (i % 5) * 0.6;
         const QSizeF viewSize(extent.width() / zoom, extent.width() / zoom * 9 / 16);
-        const QPointF origin(extent.left() + (extent.width() - viewSize.width()) * ((i * 7) % 10) / 9.0,
-                             extent.top() + (extent.height() - viewSize.height()) * ((i * 3) % 10) / 9.0);
+        const double across = std::fmod(i * 0.6180339887, 1.0);
+        const double down = std::fmod(i * 0.4142135624, 1.0);
+        const QPointF origin(extent.left() + (extent.width() - viewSize.width()) * across,
+                             extent.top() + (extent.height() - viewSize.height()) * down);
         const QRectF view(origin, viewSize);
         auto *scene = new NotesScene;
         auto *picture = new NotesPictureItem(QPixmap::fromImage(board.render(view, PictureSize, layers)));
@@ -167,6 +186,42 @@ int openChild(const QString &path)
     return viewer.document()->pageCount() > 0 ? 0 : 1;
 }
 
+// Opens the file and shows every page in turn, as PageDown does, each painted before the next.
+int pageChild(const QString &path)
+{
+    WdgNotes viewer(path, 1);
+    viewer.resize(1280, 900);
+    viewer.show();
+    viewer.view()->viewport()->grab();
+    Median switches;
+    QElapsedTimer timer;
+    for (int row = 1; row < viewer.document()->pageCount(); ++row) {
+        timer.start();
+        viewer.mapper()->toNext();
+        viewer.view()->viewport()->grab();
+        switches.add(ms(timer));
+    }
+    const double slowest =
+        switches.values.empty() ? 0 : *std::max_element(switches.values.begin(), switches.values.end());
+    const auto [rss, hwm] = memoryMiB();
+    // The floor of a switch: decoding the page's picture on its own, with nothing shown.
+    Median decodes;
+    for (int row = 0; row < viewer.document()->pageCount(); ++row) {
+        for (const QGraphicsPixmapItem *item : viewer.document()->items(row).pictures) {
+            const QByteArray png = static_cast<const NotesPictureItem *>(item)->pngBytes();
+            timer.start();
+            if (NotesPictureItem::decodePng(png).isNull())
+                return 1;
+            decodes.add(ms(timer));
+        }
+    }
+    const double slowestDecode =
+        decodes.values.empty() ? 0 : *std::max_element(decodes.values.begin(), decodes.values.end());
+    std::printf("%.1f %.1f %.1f %.1f %.1f\n", slowest, switches.median(), hwm, slowestDecode,
+                decodes.median());
+    return viewer.document()->pageCount() > 1 ? 0 : 1;
+}
+
 int pdfChild(const QString &path, const QString &out)
 {
     Dialogs::install(std::make_unique<Answers>(out));
@@ -198,17 +253,6 @@ double openFloorMs(const QString &path)
     const double floor = ms(timer);
     return first.isNull() ? -1 : floor;
 }
-
-struct Median
-{
-    std::vector<double> values;
-    void add(double v) { values.push_back(v); }
-    double median()
-    {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0 : values[values.size() / 2];
-    }
-};
 
 QList<double> runChild(const QStringList &args, int expected = 3)
 {
@@ -248,6 +292,8 @@ int main(int argc, char **argv)
         std::printf("%.1f\n", floorMs);
         return floorMs < 0 ? 1 : 0;
     }
+    if (args.size() == 3 && args[1] == QLatin1String("page"))
+        return pageChild(args[2]);
     if (args.size() == 4 && args[1] == QLatin1String("pdf"))
         return pdfChild(args[2], args[3]);
     if (args.size() == 4 && args[1] == QLatin1String("resave")) {
@@ -259,17 +305,27 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    if (args.size() == 3 && args[1] == QLatin1String("make")) {
+    if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("make")) {
         qint64 pngBytes = 0;
-        makeDocument(args[2], 100, &pngBytes);
+        makeDocument(args[2], args.size() == 4 ? std::max(1, args[3].toInt()) : 100, &pngBytes);
         return 0;
     }
 
     const int pages = args.size() > 1 ? std::max(1, args[1].toInt()) : 100;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("review.nts"));
+    const QString path = args.size() > 2 ? args[2] : dir.filePath(QStringLiteral("review.nts"));
     qint64 pngBytes = 0;
-    makeDocument(path, pages, &pngBytes);
+    if (!QFileInfo::exists(path)) {
+        makeDocument(path, pages, &pngBytes);
+    } else {
+        // A kept file: its pictures' PNG bytes are what its pictures hold.
+        NotesDocument document;
+        NotesFile::loadNotesFile(path, document, [] { return new NotesScene; });
+        for (int row = 0; row < document.pageCount(); ++row)
+            for (const QGraphicsPixmapItem *item : document.items(row).pictures)
+                if (const auto *picture = dynamic_cast<const NotesPictureItem *>(item))
+                    pngBytes += picture->pngBytes().size();
+    }
     const qint64 fileBytes = QFileInfo(path).size();
     std::printf("%d pages of %dx%d pictures: file %.1f MB, pictures' PNG bytes %.1f MB\n", pages,
                 PictureSize.width(), PictureSize.height(), fileBytes / 1e6, pngBytes / 1e6);
@@ -360,6 +416,23 @@ int main(int argc, char **argv)
     std::printf("PDF of all pages         %8.1f ms   peak %8.1f MiB   size %.1f MB = %.2f x the pictures' "
                 "PNG bytes\n",
                 pdf.median(), pdfPeak.median(), pdfBytes / 1e6, double(pdfBytes) / double(pngBytes));
+
+    Median slowest, usual, pagingPeak, slowestDecode, usualDecode;
+    for (int run = 0; run < 3; ++run) {
+        const QList<double> f = runChild({QStringLiteral("page"), path}, 5);
+        if (f.size() == 5) {
+            slowest.add(f[0]);
+            usual.add(f[1]);
+            pagingPeak.add(f[2]);
+            slowestDecode.add(f[3]);
+            usualDecode.add(f[4]);
+        }
+    }
+    std::printf("paging through all pages: slowest switch %.1f ms, median %.1f ms, peak %.1f MiB\n"
+                "   floor (decode the page's picture alone): slowest %.1f ms, median %.1f ms   ratio of "
+                "medians %.2f\n",
+                slowest.median(), usual.median(), pagingPeak.median(), slowestDecode.median(),
+                usualDecode.median(), usual.median() / usualDecode.median());
 
     // The same document with review data on every page, measured in turn with the plain one.
     const QString reviewed = dir.filePath(QStringLiteral("reviewed.nts"));

@@ -8,7 +8,9 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QtEndian>
+#include <tuple>
 
 using namespace TestKit;
 
@@ -75,6 +77,23 @@ QByteArray fileOfPictures(const QList<QByteArray> &pngs)
     return w.bytes;
 }
 
+// A picture no encoder squeezes much, different for every seed.
+QImage noise(quint32 seed)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    return image;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 NotesPictureItem *pictureOf(const PageModel &model, int row)
 {
     const QList<QGraphicsPixmapItem *> pictures = itemsOf<QGraphicsPixmapItem>(model.scene(row));
@@ -97,6 +116,10 @@ private slots:
     void changedLayersAreWrittenFromTheMap();
     void fileSaveAgreesWithTheStream();
     void decodedPicturesAreBounded();
+    void fileReadAgreesWithBytesRead_data();
+    void fileReadAgreesWithBytesRead();
+    void openFileChangedByAnotherProgram_data();
+    void openFileChangedByAnotherProgram();
 };
 
 void TestNotesPictures::claimedSizes_data()
@@ -293,6 +316,97 @@ void TestNotesPictures::decodedPicturesAreBounded()
     QVERIFY(pictureOf(model, 9)->isDecoded());
     QCOMPARE(pictureOf(model, 0)->picture().toImage().pixelColor(0, 0), QColor(0, 0, 0));
     NotesPictureItem::setCacheBudget(qint64(96) * 1024 * 1024);
+}
+
+void TestNotesPictures::fileReadAgreesWithBytesRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray png = encoded(noise(1), 9);
+    const QByteArray whole = fileOfPictures({png, encoded(noise(2), 0)});
+    const qsizetype first = whole.indexOf("\x89PNG");
+    QByteArray badHeader = whole;
+    badHeader[first + 20] = char(badHeader[first + 20] ^ 1); // IHDR width: its CRC fails
+    QByteArray longChunk = whole;
+    qToBigEndian<quint32>(0x7FFFFF00u, longChunk.data() + whole.indexOf("IDAT", first) - 4);
+    QTest::newRow("whole") << whole;
+    QTest::newRow("cut in the first picture") << whole.left(first + png.size() / 2);
+    QTest::newRow("cut in the last chunk") << whole.left(first + png.size() - 6);
+    QTest::newRow("cut after the first picture") << whole.left(first + png.size() + 3);
+    QTest::newRow("header checksum wrong") << badHeader;
+    QTest::newRow("chunk longer than the file") << longChunk;
+}
+
+void TestNotesPictures::fileReadAgreesWithBytesRead()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("read.nts"));
+    writeFile(path, bytes);
+    PageModel fromBytes;
+    PageModel fromFile;
+    const NotesFile::ReadResult expected = load(bytes, fromBytes);
+    const NotesFile::ReadResult read = NotesFile::loadNotesFile(path, fromFile, sceneFactory());
+    QCOMPARE(std::make_tuple(read.damaged, read.pagesRead, read.damageOffset, read.message),
+             std::make_tuple(expected.damaged, expected.pagesRead, expected.damageOffset, expected.message));
+    QCOMPARE(saved(fromFile), saved(fromBytes));
+    // A file read leaves the pictures in the file.
+    for (int row = 0; row < read.pagesRead; ++row)
+        QVERIFY(pictureOf(fromFile, row)->heldPng().isEmpty());
+}
+
+void TestNotesPictures::openFileChangedByAnotherProgram_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<bool>("saves"); // the review as read; else the save is refused
+
+    QTest::newRow("replaced by another program's save") << "replace" << false << true;
+    QTest::newRow("truncated") << "truncate" << false << false;
+    QTest::newRow("truncated after its pages were shown") << "truncate" << true << true;
+    QTest::newRow("rewritten in place with another review") << "rewrite" << false << false;
+    QTest::newRow("rewritten in place with the same bytes") << "same" << false << true;
+}
+
+void TestNotesPictures::openFileChangedByAnotherProgram()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, shownBefore);
+    QFETCH(bool, saves);
+    const QByteArray original = fileOfPictures({encoded(noise(1), 0), encoded(noise(2), 9)});
+    const QByteArray other = fileOfPictures({encoded(noise(3), 1), encoded(noise(4), 9)});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("open.nts"));
+    const QString out = dir.filePath(QStringLiteral("out.nts"));
+    writeFile(path, original);
+    PageModel model;
+    QVERIFY(!NotesFile::loadNotesFile(path, model, sceneFactory()).damaged);
+    for (int row = 0; row < 2 && shownBefore; ++row)
+        QVERIFY(!pictureOf(model, row)->picture().isNull());
+
+    if (change == QLatin1String("replace")) {
+        writeFile(out, other);
+        QVERIFY(QFile::remove(path) && QFile::rename(out, path));
+    } else if (change == QLatin1String("truncate")) {
+        QVERIFY(QFile::resize(path, 60));
+    } else {
+        writeFile(path, change == QLatin1String("same") ? original : other);
+    }
+
+    // Shown now: the picture as it was read, or the mark of a damaged one.
+    const QImage shown = pictureOf(model, 1)->picture().toImage();
+    QVERIFY(shown.isNull() || shown.convertToFormat(QImage::Format_RGB32) == noise(2));
+    const NotesFile::SaveResult result = NotesFile::saveNotesFile(out, model);
+    QCOMPARE(result.ok, saves);
+    QCOMPARE(QFile::exists(out), saves);
+    if (!saves)
+        return;
+    PageModel back;
+    QVERIFY(!load(readFile(out), back).damaged);
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(pictureOf(back, row)->picture().toImage().convertToFormat(QImage::Format_RGB32),
+                 noise(quint32(row + 1)));
+    // Bytes kept as they were read unless only the shown pixels were left to save.
+    QCOMPARE(readFile(out) == original, !shownBefore);
 }
 
 QTEST_MAIN(TestNotesPictures)

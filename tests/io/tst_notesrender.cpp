@@ -240,20 +240,25 @@ void TestNotesRender::pngDataGoesInAsItIs_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::addColumn<int>("passed"); // pictures whose PNG data goes in as it is
+    QTest::addColumn<int>("passed");  // pictures whose PNG data goes in as it is
+    QTest::addColumn<bool>("inFile"); // the pictures stay in the file they were read from
     // kinds as pictureOfKind makes them; their PNG headers are checked below
     QTest::newRow("RGB") << "RGB"
-                         << "RGB" << 2;
+                         << "RGB" << 2 << false;
     QTest::newRow("grey") << "grey"
-                          << "grey" << 2;
+                          << "grey" << 2 << false;
     QTest::newRow("palette") << "palette"
-                             << "palette" << 2;
+                             << "palette" << 2 << false;
     QTest::newRow("RGB beside RGB with alpha") << "RGB"
-                                               << "alpha" << 1;
+                                               << "alpha" << 1 << false;
     QTest::newRow("16 bits a sample") << "16 bits"
-                                      << "16 bits" << 0;
+                                      << "16 bits" << 0 << false;
     QTest::newRow("palette with a see-through entry") << "palette transparent"
-                                                      << "palette transparent" << 0;
+                                                      << "palette transparent" << 0 << false;
+    QTest::newRow("RGB kept in its file") << "RGB"
+                                          << "RGB" << 2 << true;
+    QTest::newRow("palette beside alpha kept in its file") << "palette"
+                                                           << "alpha" << 1 << true;
 }
 
 void TestNotesRender::pngDataGoesInAsItIs()
@@ -261,6 +266,7 @@ void TestNotesRender::pngDataGoesInAsItIs()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(int, passed);
+    QFETCH(bool, inFile);
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty(),
              "pdftoppm and pdfinfo (poppler-utils, see scripts/install-deps.sh) read the PDF");
 
@@ -283,7 +289,13 @@ void TestNotesRender::pngDataGoesInAsItIs()
         pngs.append(png);
         pngTotal += png.size();
         NotesScene *scene = model->appendPage(QStringLiteral("Page %1").arg(pngs.size()));
-        auto *picture = new NotesPictureItem(png, NotesPictureItem::pngSize(png));
+        QFile file(dir->filePath(QStringLiteral("picture%1.png").arg(pngs.size())));
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.write(png) == png.size() && file.flush());
+        auto *picture = !inFile
+                            ? new NotesPictureItem(png, NotesPictureItem::pngSize(png))
+                            : new NotesPictureItem(PictureSpan{std::make_shared<PictureFile>(file.handle()),
+                                                               0, png.size(), PictureSpan::checkOf(png)},
+                                                   NotesPictureItem::pngSize(png));
         picture->setOffset(offset);
         scene->addItem(picture);
         auto *rect = new NotesRectangleItem(QRectF(100, 10 + 40 * pngs.size(), 40, 30), Qt::red, 3,

@@ -4,6 +4,7 @@
 #include "io/notesdocument.h"
 #include "scene/notesscene.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,6 +21,10 @@ bool LoadedNotes::load(const QString &fileName)
     }
 
     readResult = NotesFile::loadNotesFile(fileName, pages, [] { return new NotesScene; });
+    // The tool runs no event loop: the updates a read posts for its scenes never run, and would
+    // only be searched through once for every scene deleted with the pages (a thousand pages: a
+    // quarter of a resave).
+    QCoreApplication::removePostedEvents(nullptr);
     // As the viewer opening a file with no pages shown: no page is current, which numbers untitled pages.
     NotesFile::nameUntitledPages(pages, readResult, -1);
     if (!readResult.opened) {

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGraphicsScene>
+#include <QJsonDocument>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -111,6 +112,19 @@ QJsonObject fontToJson(const QFont &font)
 
 namespace {
 
+// The pages and pictures of a review mostly share one layer table (one map, read once): its JSON
+// is made once too.
+QJsonArray layerMapToJson(const QVariantMap &map)
+{
+    static QVariantMap lastMap;
+    static QJsonArray last;
+    if (map.isEmpty() || !map.isSharedWith(lastMap)) {
+        last = layersToJson(layerListFromMap(map));
+        lastMap = map;
+    }
+    return last;
+}
+
 // Items of one kind in file order: the reader gives every item the same stacking value, so
 // ascending stacking order (the page walk's order reversed) is the order in which they were added.
 // Child items belong to their parents and are not listed on their own.
@@ -151,13 +165,12 @@ QJsonObject pictureToJson(const QGraphicsItem *item)
     // The size comes from the picture's header: dumping never decodes a picture.
     const QSize size = Notes::pictureSize(item);
     const bool hasLayers = item->data(PictureHasLayersKey).toBool();
-    const QList<DsvLayer> layers =
-        hasLayers ? layerListFromMap(item->data(PictureLayersKey).toMap()) : QList<DsvLayer>();
+    const QJsonArray layers = hasLayers ? layerMapToJson(item->data(PictureLayersKey).toMap()) : QJsonArray();
     return QJsonObject{
         {QStringLiteral("pos"), pointToJson(item->pos())},
         {QStringLiteral("size"), QJsonArray{size.width(), size.height()}},
         {QStringLiteral("hasLayers"), hasLayers},
-        {QStringLiteral("layers"), layersToJson(layers)},
+        {QStringLiteral("layers"), layers},
     };
 }
 
@@ -237,9 +250,9 @@ QJsonObject pageToJson(const NotesDocument &document, int row)
     };
     // Always four numbers: a page without a host view has the null rectangle, as in the file.
     page.insert(QStringLiteral("viewRect"), rectToJson(document.viewRect(row)));
-    page.insert(QStringLiteral("layerMap"),
-                document.hasLayerMap(row) ? QJsonValue(layersToJson(layerListFromMap(document.layerMap(row))))
-                                          : QJsonValue(QJsonValue::Null));
+    page.insert(QStringLiteral("layerMap"), document.hasLayerMap(row)
+                                                ? QJsonValue(layerMapToJson(document.layerMap(row)))
+                                                : QJsonValue(QJsonValue::Null));
 
     const NotesDocument::PageItems items = document.items(row);
     page.insert(QStringLiteral("pictures"), inFileOrder(items.pictures, pictureToJson));
@@ -263,6 +276,31 @@ QJsonObject notesToJson(const NotesDocument &document, qint32 major, qint32 mino
         {QStringLiteral("damaged"), damaged},
         {QStringLiteral("pages"), pages},
     };
+}
+
+void writeNotesJson(const NotesDocument &document, qint32 major, qint32 minor, bool damaged,
+                    const std::function<void(const QByteArray &)> &write)
+{
+    // The document without pages ends in the pages' empty list, "[\n    ]\n}\n"; each page goes
+    // before that end as the whole document's text would have it: two levels in, comma-separated.
+    const QByteArray empty = QJsonDocument(notesToJson(NotesDocument(), major, minor, damaged)).toJson();
+    const QByteArray end("    ]\n}\n");
+    write(empty.left(empty.size() - end.size()));
+    const QByteArray indent(8, ' ');
+    for (int row = 0; row < document.pageCount(); ++row) {
+        const QByteArray page = QJsonDocument(pageToJson(document, row)).toJson();
+        QByteArray nested;
+        nested.reserve(page.size() * 3 / 2);
+        for (qsizetype at = 0; at < page.size();) {
+            const qsizetype line = page.indexOf('\n', at) + 1;
+            nested.append(indent).append(page.constData() + at, line - at);
+            at = line;
+        }
+        nested.chop(1);
+        nested.append(row + 1 < document.pageCount() ? ",\n" : "\n");
+        write(nested);
+    }
+    write(end);
 }
 
 } // namespace NotesJson

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <functional>
+
 class QColor;
 class QFont;
 class QGraphicsScene;
@@ -39,5 +41,10 @@ QJsonObject pageToJson(const NotesDocument &document, int row);
 
 // The whole document: {"format":[major,minor],"damaged":b,"pages":[...]}.
 QJsonObject notesToJson(const NotesDocument &document, qint32 major, qint32 minor, bool damaged);
+
+// The indented text of notesToJson, handed to write a page at a time: a review of a thousand
+// pages is never held as one JSON document.
+void writeNotesJson(const NotesDocument &document, qint32 major, qint32 minor, bool damaged,
+                    const std::function<void(const QByteArray &)> &write);
 
 } // namespace NotesJson

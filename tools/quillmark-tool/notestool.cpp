@@ -324,9 +324,8 @@ int NotesTool::dump(const QString &fileName)
         return Failure;
     }
     // A damaged file still shows the pages read before the damage.
-    const QJsonObject json = NotesJson::notesToJson(notes.document(), notes.result().major,
-                                                    notes.result().minor, notes.result().damaged);
-    print(QJsonDocument(json).toJson(QJsonDocument::Indented));
+    NotesJson::writeNotesJson(notes.document(), notes.result().major, notes.result().minor,
+                              notes.result().damaged, [this](const QByteArray &text) { print(text); });
     if (!complete) {
         complain(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), notes.problem()));
         return Failure;

@@ -32,7 +32,11 @@ struct PageContent
     QString date;
     QString comment; // HTML
     QGraphicsScene *scene = nullptr;
+    QString status; // the note's review status as shown; empty for a note without review data
 };
+
+// The title as the exports show it: with the status in brackets after it when the page has one.
+QString headerTitle(const PageContent &page);
 
 // The texts and scene of one page of the document.
 PageContent pageAt(const NotesDocument &document, int row);

@@ -8,6 +8,7 @@
 #include "window/notescommentedit.h"
 #include "window/notesfiles.h"
 #include "window/noteskeeper.h"
+#include "window/notesreviewpanel.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 #include "window/widgetdialogs.h"
@@ -47,6 +48,7 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     createFiles(fileName);
 
     createEditors();
+    createReview();
     createButtons();
     createToolbars();
     createActions();
@@ -233,7 +235,9 @@ void WdgNotes::createLayout()
     auto *rightFrame = new QFrame(splitter);
     auto *rightLayout = new QVBoxLayout(rightFrame);
     rightLayout->addWidget(dateEdit);
-    rightLayout->addWidget(commentEdit);
+    // The comment keeps the larger share; the reply thread scrolls.
+    rightLayout->addWidget(commentEdit, 3);
+    rightLayout->addWidget(reviewPanel, 2);
 
     splitter->addWidget(leftFrame);
     splitter->addWidget(rightFrame);

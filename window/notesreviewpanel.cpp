@@ -151,9 +151,11 @@ void NotesReviewPanel::refresh()
 {
     const bool shown = row >= 0;
     const Review review = shown ? document->review(row) : Review();
-    setEnabled(shown);
-    // The viewer shows the status; only the editor changes it.
+    // The viewer shows the status; only the editor changes it. The reviewer's name can be set
+    // before there is a note.
     statusBox->setEnabled(shown && !viewOnly);
+    assigneeEdit->setEnabled(shown);
+    replyEdit->setEnabled(shown);
 
     // A verdict letter read back from a result file shows as the letter, after the statuses.
     while (statusBox->count() > int(std::size(Statuses)))

@@ -116,15 +116,12 @@ public:
     bool text(QWidget *, const QString &title, const QString &label, QString *value) override
     {
         asked.append({QStringLiteral("text"), title, label, {}, {}, {}});
-        if (texts.isEmpty()) {
+        if (texts.isEmpty())
             unexpected << QStringLiteral("text: ") + title;
-            return false;
-        }
-        const QString answer = texts.dequeue();
-        if (answer.isNull())
-            return false;
-        *value = answer;
-        return true;
+        const QString answer = texts.isEmpty() ? QString() : texts.dequeue();
+        if (!answer.isNull())
+            *value = answer;
+        return !answer.isNull();
     }
     QAction *popupMenu(QMenu *menu, const QPoint &) override
     {

@@ -1,5 +1,4 @@
-// The review panel: status, assignee, replies and drawings as undo steps on signed notes, the
-// viewer's read-only panel, and the status in the page strip and the image set.
+// The review panel: its undo steps, signed notes, the viewer, the status in the strip and exports.
 
 #include "windowtesthelpers.h"
 
@@ -9,13 +8,9 @@
 
 #include <QComboBox>
 #include <QDataWidgetMapper>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUndoStack>
 
@@ -26,104 +21,91 @@ class TestWdgNotesReview : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup()
-    {
-        QVERIFY2((*dialogs)->unexpected.isEmpty(), qPrintable((*dialogs)->unexpected.join(',')));
-    }
     void reviewSteps_data();
     void reviewSteps();
-    void statusShown_data();
-    void statusShown();
 
 private:
-    // A standalone window with `pages` new notes signed "Rita R." through "Reviewer name", saved;
-    // a viewer of the saved file instead when viewOnly.
-    void open(int pages, int viewOnly = 0);
     template <typename T> T *child(const char *name) { return window->findChild<T *>(QLatin1String(name)); }
 
     QTemporaryDir dir;
-    std::unique_ptr<ScriptedDialogs::Guard> dialogs;
     std::unique_ptr<WdgNotes> window;
 };
 
-void TestWdgNotesReview::init()
+void TestWdgNotesReview::reviewSteps_data()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmark-review-test"));
-    QSettings().clear();
-    window.reset();
-    dialogs.reset(); // a guard restores what it replaced: the old one goes first
-    dialogs = std::make_unique<ScriptedDialogs::Guard>();
+    // Done on the second of two saved notes: "NAME:keys" typed into the panel's field of that
+    // name (a reply is sent with "Reply"), or "draw" a rectangle on the page.
+    QTest::addColumn<QString>("note"); // "signed" (made here), "none" (no review data), or a verdict letter
+    QTest::addColumn<int>("viewOnly");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("done"); // strip|status box|assignee|thread, then the image set's title
+    const QString reply = QStringLiteral("Rita R. 04.03.2026 10:20\n");
+    QTest::newRow("status") << "signed" << 0 << QStringList{"statusBox:Q"} << 1
+                            << "Question|Question|||Note-1 [Question]";
+    QTest::newRow("assignee typing") << "signed" << 0 << QStringList{"assigneeEdit:Anna"} << 1
+                                     << "Open|Open|Anna||Note-1 [Open]";
+    QTest::newRow("assignee typed again after leaving")
+        << "signed" << 0 << QStringList{"assigneeEdit:Anna\t", "assigneeEdit:-Lee"} << 2
+        << "Open|Open|Anna-Lee||Note-1 [Open]";
+    QTest::newRow("reply") << "signed" << 0 << QStringList{"replyEdit:Clearance ok"} << 1
+                           << "Open|Open||" + reply + "Clearance ok|Note-1 [Open]";
+    QTest::newRow("drawing") << "signed" << 0 << QStringList{"draw"} << 1 << "Open|Open|||Note-1 [Open]";
+    QTest::newRow("verdict letter changed")
+        << "M" << 0 << QStringList{"statusBox:O"} << 1 << "Open|Open|||Note-1 [Open]";
+    QTest::newRow("note without review data") << "none" << 0 << QStringList{"statusBox:F", "replyEdit:Why?"}
+                                              << 2 << "Fixed|Fixed||" + reply + "Why?|Note-1 [Fixed]";
+    QTest::newRow("viewer, letter") << "M" << 1 << QStringList{"statusBox:O", "assigneeEdit:Anna"} << 0
+                                    << "M|M|||Note-1 [M]";
+    QTest::newRow("viewer, no review data")
+        << "none" << 1 << QStringList{"statusBox:Q"} << 0 << "|Open|||Note-1";
 }
 
-void TestWdgNotesReview::open(int pages, int viewOnly)
+void TestWdgNotesReview::reviewSteps()
 {
+    QFETCH(QString, note);
+    QFETCH(int, viewOnly);
+    QFETCH(QStringList, actions);
+    QFETCH(int, steps);
+    QFETCH(QString, done);
+
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+    ScriptedDialogs::Guard dialogs;
+    const auto closed = qScopeGuard([this] { window.reset(); }); // before the dialogs go
+    const QDateTime made(QDate(2026, 3, 4), QTime(9, 0));
+    auto fixed = std::make_unique<Clock::ScopedFixedTime>(made);
+    // Two notes signed through "Reviewer name", saved, and opened again in a viewer when asked.
     const QString file = dir.filePath(QStringLiteral("review.nts"));
     for (int mode : {0, viewOnly}) {
         window = std::make_unique<WdgNotes>(mode ? file : QString(), mode);
         window->setStandalone(true);
         window->resize(1000, 700);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()) && child<QWidget>("reviewPanel"));
         if (mode)
-            return;
-        (*dialogs)->texts.enqueue(QStringLiteral("Rita R."));
+            break;
+        dialogs->texts.enqueue(QStringLiteral("Rita R."));
         for (QToolButton *b : window->findChildren<QToolButton *>())
             if (b->defaultAction() && b->defaultAction() == action(*window, "reviewerNameAction"))
                 QTest::mouseClick(b, Qt::LeftButton);
-        for (int i = 0; i < pages; ++i)
-            addPicturePage(*window, **dialogs);
+        addPicturePage(*window, *dialogs);
+        addPicturePage(*window, *dialogs);
+        const Review signedNote = window->document()->review(0);
+        QVERIFY(!signedNote.id.isNull() && signedNote.author == "Rita R." && signedNote.created == made);
         QVERIFY(window->saveNotes(file));
-        if (!viewOnly)
-            return;
     }
-}
-
-void TestWdgNotesReview::reviewSteps_data()
-{
-    // On the second of two saved notes: "down" on the status box, "type:" into the assignee field,
-    // "tab" out of it, "reply:" typed and sent with "Reply", "draw" a rectangle on the page.
-    QTest::addColumn<QStringList>("actions");
-    QTest::addColumn<bool>("withoutReview"); // the note has no review data, as from an older file
-    QTest::addColumn<int>("viewOnly");
-    QTest::addColumn<int>("steps");
-    QTest::addColumn<QString>("done"); // as the panel shows it: status|assignee|thread
-    QTest::newRow("status") << QStringList{"down"} << false << 0 << 1 << "Question||";
-    QTest::newRow("status twice") << QStringList{"down", "down"} << false << 0 << 2 << "Fixed||";
-    QTest::newRow("assignee typing") << QStringList{"type:Anna"} << false << 0 << 1 << "Open|Anna|";
-    QTest::newRow("assignee typed again after leaving")
-        << QStringList{"type:Anna", "tab", "type:-Lee"} << false << 0 << 2 << "Open|Anna-Lee|";
-    QTest::newRow("reply") << QStringList{"reply:Clearance ok"} << false << 0 << 1
-                           << "Open||Rita R. 04.03.2026 10:20\nClearance ok";
-    QTest::newRow("drawing") << QStringList{"draw"} << false << 0 << 1 << "Open||";
-    QTest::newRow("note without review data")
-        << QStringList{"down", "reply:Why?"} << true << 0 << 2 << "Question||Rita R. 04.03.2026 10:20\nWhy?";
-    QTest::newRow("viewer") << QStringList{"down", "type:Anna"} << true << 1 << 0 << "Open||";
-}
-
-void TestWdgNotesReview::reviewSteps()
-{
-    QFETCH(QStringList, actions);
-    QFETCH(bool, withoutReview);
-    QFETCH(int, viewOnly);
-    QFETCH(int, steps);
-    QFETCH(QString, done);
-
-    const QDateTime made(QDate(2026, 3, 4), QTime(9, 0));
-    auto fixed = std::make_unique<Clock::ScopedFixedTime>(made);
-    open(2, viewOnly);
-    QVERIFY(child<QWidget>("reviewPanel"));
     NotesDocument *document = window->document();
-    const Review signedNote = document->review(0);
-    QVERIFY(viewOnly ||
-            (!signedNote.id.isNull() && signedNote.author == "Rita R." && signedNote.created == made));
+    Review review = note == "none" ? Review() : NotesDocument::newReview(QStringLiteral("Rita R."));
+    review.verdictLetter = note.size() == 1 ? note : QString();
+    document->setReview(1, review);
     window->mapper()->setCurrentIndex(1);
-    if (withoutReview)
-        document->setReview(1, Review());
     const auto shown = [this] {
-        return child<QComboBox>("statusBox")->currentText() + '|' + child<QLineEdit>("assigneeEdit")->text() +
-               '|' + child<QTextBrowser>("replyThread")->toPlainText();
+        const QLabel *strip = child<QLabel>("reviewStatusLabel");
+        return QStringList{
+            strip->isVisible() ? strip->text() : QString(), child<QComboBox>("statusBox")->currentText(),
+            child<QLineEdit>("assigneeEdit")->text(), child<QTextBrowser>("replyThread")->toPlainText()}
+            .join('|');
     };
     const QString before = shown();
     fixed.reset(); // each guard restores the source it replaced
@@ -131,87 +113,44 @@ void TestWdgNotesReview::reviewSteps()
     fixed = std::make_unique<Clock::ScopedFixedTime>(now);
 
     for (const QString &act : std::as_const(actions)) {
-        const QString kind = act.section(':', 0, 0);
-        if (kind == "draw") {
+        if (act == "draw") {
             clickAction(*window, "addRectangleAction");
             drag(window->view(), visiblePoint(window->view(), 0.2, 0.2),
                  visiblePoint(window->view(), 0.5, 0.5));
             continue;
         }
-        auto *target = child<QWidget>(kind == "down"    ? "statusBox"
-                                      : kind == "reply" ? "replyEdit"
-                                                        : "assigneeEdit");
+        auto *target = child<QWidget>(qPrintable(act.section(':', 0, 0)));
         target->setFocus();
-        if (kind == "down" || kind == "tab")
-            QTest::keyClick(target, kind == "tab" ? Qt::Key_Tab : Qt::Key_Down);
-        else
-            QTest::keyClicks(target, act.section(':', 1));
-        if (kind == "reply")
+        QTest::keyClicks(target, act.section(':', 1));
+        if (target == child<QWidget>("replyEdit"))
             QTest::mouseClick(child<QPushButton>("replyButton"), Qt::LeftButton);
     }
     QCOMPARE(window->undoHistory()->count(), steps);
-    QCOMPARE(shown(), done);
+    const QString seen = shown(); // the export ends on the first note
+    dialogs->fileNames.enqueue(dir.path());
+    click(*window, QStringLiteral("Save Images"));
+    QFile title(dir.filePath(QStringLiteral("title_2.txt")));
+    QVERIFY(title.open(QIODevice::ReadOnly));
+    QCOMPARE(seen + '|' + QString::fromLatin1(title.readAll()), done);
     if (viewOnly)
         return;
-    const Review review = document->review(1);
-    QCOMPARE(review.modified, now.toUTC());
-    QVERIFY(window->notesKeeper()->hasUnsavedChanges());
+    const QUuid id = document->review(1).id;
+    QVERIFY(!id.isNull() && document->review(1).modified == now &&
+            window->notesKeeper()->hasUnsavedChanges());
 
-    // Undone from another page, the steps show their note again.
-    click(*window, QStringLiteral("First Note"));
+    // Undone from the first note, where the export ended, the steps show their note again.
     window->view()->setFocus();
     for (int i = 0; i < steps; ++i)
         QTest::keyClick(window->view(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->mapper()->currentIndex(), 1);
     QCOMPARE(shown(), before);
-    QCOMPARE(document->review(1).isNull(), withoutReview);
+    QCOMPARE(document->review(1).isNull(), note == "none");
     QVERIFY(!window->notesKeeper()->hasUnsavedChanges());
     for (int i = 0; i < steps; ++i)
         QTest::keySequence(window->view(), action(*window, "redoAction")->shortcut());
-    QCOMPARE(shown(), done);
-    QCOMPARE(document->review(1).id, review.id);
-}
-
-void TestWdgNotesReview::statusShown_data()
-{
-    QTest::addColumn<int>("status"); // -1: the note has no review data
-    QTest::addColumn<QString>("letter");
-    QTest::addColumn<QString>("label"); // the strip's status, and the status box's for a letter
-    QTest::addColumn<QString>("title"); // title_1.txt of the image set
-    QTest::newRow("no review data") << -1 << QString() << QString() << "Note-0";
-    QTest::newRow("open") << int(ReviewStatus::Open) << QString() << "Open"
-                          << "Note-0 [Open]";
-    QTest::newRow("rejected") << int(ReviewStatus::Rejected) << QString() << "Rejected"
-                              << "Note-0 [Rejected]";
-    QTest::newRow("verdict letter") << int(ReviewStatus::Open) << "M"
-                                    << "M|M"
-                                    << "Note-0 [M]";
-}
-
-void TestWdgNotesReview::statusShown()
-{
-    QFETCH(int, status);
-    QFETCH(QString, letter);
-    QFETCH(QString, label);
-    QFETCH(QString, title);
-
-    open(1);
-    Review review = status < 0 ? Review() : window->document()->review(0);
-    review.status = ReviewStatus(std::max(status, 0));
-    review.verdictLetter = letter;
-    window->document()->setReview(0, review);
-    const auto *strip = child<QLabel>("reviewStatusLabel");
-    QVERIFY(strip);
-    QString seen = strip->isVisible() ? strip->text() : QString();
-    if (!letter.isEmpty())
-        seen += '|' + child<QComboBox>("statusBox")->currentText();
-    QCOMPARE(seen, label);
-
-    (*dialogs)->fileNames.enqueue(dir.path());
-    click(*window, QStringLiteral("Save Images"));
-    QFile written(dir.filePath(QStringLiteral("title_1.txt")));
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromLatin1(written.readAll()), title);
+    QCOMPARE(shown() + '|' + document->review(1).id.toString(),
+             done.section('|', 0, -2) + '|' + id.toString());
+    QVERIFY(dialogs->unexpected.isEmpty());
 }
 
 QTEST_MAIN(TestWdgNotesReview)

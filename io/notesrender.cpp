@@ -446,10 +446,9 @@ ImageSetResult writeImageSet(const QString &dir, const QList<PageContent> &pages
             put(QStringLiteral("%1/image_%2.png").arg(dir, number),
                 [&](const QString &path, QString *error) { return writeImage(path, image, error); });
         }
-        const QString title = headerTitle(page);
-        if (!title.isEmpty())
+        if (!page.title.isEmpty())
             put(QStringLiteral("%1/title_%2.txt").arg(dir, number), [&](const QString &path, QString *error) {
-                return writeFile(path, latin1Text(title), error);
+                return writeFile(path, latin1Text(page.title), error);
             });
         if (!page.date.isEmpty())
             put(QStringLiteral("%1/date_%2.txt").arg(dir, number), [&](const QString &path, QString *error) {

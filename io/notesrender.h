@@ -35,7 +35,8 @@ struct PageContent
     QString status; // the note's review status as shown; empty for a note without review data
 };
 
-// The title as the exports show it: with the status in brackets after it when the page has one.
+// The title as a PDF page's header shows it: with the status in brackets after it when the page
+// has one. The image set's title files keep the title alone, as scripts read them.
 QString headerTitle(const PageContent &page);
 
 // The texts and scene of one page of the document.

@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "io/notesdocument.h"
+#include "io/notesrender.h"
 #include "window/noteskeeper.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ void TestWdgNotesReview::reviewSteps_data()
     QTest::addColumn<int>("viewOnly");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<int>("steps");
-    QTest::addColumn<QString>("done"); // strip|status box|assignee|thread, then the image set's title
+    QTest::addColumn<QString>("done"); // strip|status box|assignee|thread, then the PDF page's title
     const QString reply = QStringLiteral("Rita R. 04.03.2026 10:20\n");
     QTest::newRow("status") << "signed" << 0 << QStringList{"statusBox:Q"} << 1
                             << "Question|Question|||Note-1 [Question]";
@@ -126,19 +127,16 @@ void TestWdgNotesReview::reviewSteps()
             QTest::mouseClick(child<QPushButton>("replyButton"), Qt::LeftButton);
     }
     QCOMPARE(window->undoHistory()->count(), steps);
-    const QString seen = shown(); // the export ends on the first note
-    dialogs->fileNames.enqueue(dir.path());
-    click(*window, QStringLiteral("Save Images"));
-    QFile title(dir.filePath(QStringLiteral("title_2.txt")));
-    QVERIFY(title.open(QIODevice::ReadOnly));
-    QCOMPARE(seen + '|' + QString::fromLatin1(title.readAll()), done);
+    const NotesRender::PageContent page = NotesRender::pageAt(*document, 1); // as the PDF prints it
+    QCOMPARE(shown() + '|' + NotesRender::headerTitle(page), done);
     if (viewOnly)
         return;
     const QUuid id = document->review(1).id;
     QVERIFY(!id.isNull() && document->review(1).modified == now &&
             window->notesKeeper()->hasUnsavedChanges());
 
-    // Undone from the first note, where the export ended, the steps show their note again.
+    // Undone from another note, the steps show their note again.
+    click(*window, QStringLiteral("First Note"));
     window->view()->setFocus();
     for (int i = 0; i < steps; ++i)
         QTest::keyClick(window->view(), Qt::Key_Z, Qt::ControlModifier);

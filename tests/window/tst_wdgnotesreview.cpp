@@ -127,8 +127,7 @@ void TestWdgNotesReview::reviewSteps()
             QTest::mouseClick(child<QPushButton>("replyButton"), Qt::LeftButton);
     }
     QCOMPARE(window->undoHistory()->count(), steps);
-    const NotesRender::PageContent page = NotesRender::pageAt(*document, 1); // as the PDF prints it
-    QCOMPARE(shown() + '|' + NotesRender::headerTitle(page), done);
+    QCOMPARE(shown() + '|' + NotesRender::headerTitle(NotesRender::pageAt(*document, 1)), done);
     if (viewOnly)
         return;
     const QUuid id = document->review(1).id;

@@ -114,15 +114,17 @@ void NotesReviewPanel::createWidgets()
     connect(replyEdit, &QPlainTextEdit::textChanged, this,
             [this] { replyButton->setEnabled(!replyEdit->toPlainText().trimmed().isEmpty()); });
     connect(replyButton, &QPushButton::clicked, this, &NotesReviewPanel::reply);
+    // The box takes the panel's width, which is narrow beside a host's board.
     auto *replyRow = new QHBoxLayout;
-    replyRow->addWidget(replyEdit);
-    replyRow->addWidget(replyButton, 0, Qt::AlignBottom);
+    replyRow->addStretch();
+    replyRow->addWidget(replyButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(headingRow);
     layout->addLayout(fields);
     layout->addWidget(thread, 1);
+    layout->addWidget(replyEdit);
     layout->addLayout(replyRow);
 
     if (viewOnly) {

@@ -235,9 +235,9 @@ void WdgNotes::createLayout()
     auto *rightFrame = new QFrame(splitter);
     auto *rightLayout = new QVBoxLayout(rightFrame);
     rightLayout->addWidget(dateEdit);
-    // The comment keeps the larger share; the reply thread scrolls.
-    rightLayout->addWidget(commentEdit, 3);
-    rightLayout->addWidget(reviewPanel, 2);
+    // Room beyond their minimum is shared between the comment and the reply thread.
+    rightLayout->addWidget(commentEdit, 1);
+    rightLayout->addWidget(reviewPanel, 1);
 
     splitter->addWidget(leftFrame);
     splitter->addWidget(rightFrame);

@@ -63,6 +63,10 @@ public:
     // Opens the menu modally at pos (global coordinates); the chosen action or nullptr.
     virtual QAction *popupMenu(QMenu *menu, const QPoint &pos) = 0;
 
+    // A one-line text input starting at *value; true and the text in *value when accepted. By
+    // default every input is cancelled.
+    virtual bool text(QWidget *parent, const QString &title, const QString &label, QString *value);
+
     // Progress of long work of total steps under parent, shown only once the work has taken a
     // moment, so that short work never flashes a dialog. cancellable adds a "Cancel" button. The
     // dialog closes when the returned object is destroyed.

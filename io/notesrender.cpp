@@ -128,7 +128,16 @@ PageContent pageAt(const NotesDocument &document, int row)
     page.date = document.date(row);
     page.comment = document.comment(row);
     page.scene = document.scene(row);
+    page.status = reviewStatusText(document.review(row));
     return page;
+}
+
+QString headerTitle(const PageContent &page)
+{
+    if (page.status.isEmpty())
+        return page.title;
+    const QString status = QStringLiteral("[%1]").arg(page.status);
+    return page.title.isEmpty() ? status : page.title + QLatin1Char(' ') + status;
 }
 
 QList<PageContent> allPages(const NotesDocument &document)
@@ -189,15 +198,16 @@ Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, c
                 return Outcome::Failed;
             }
             painter.setFont(headerFont());
+            const QString title = headerTitle(content);
             // The date starts in the middle of the line, or after a title that reaches past it;
             // when both do not fit on one line the date goes on a second one, never over the title.
             const int space = metrics.horizontalAdvance(QStringLiteral("  "));
-            const int titleWidth = metrics.horizontalAdvance(content.title);
+            const int titleWidth = metrics.horizontalAdvance(title);
             const int dateWidth = metrics.horizontalAdvance(content.date);
             int dateX = width / 2;
             int dateBaseline = baseline;
             int pageHeaderHeight = headerHeight;
-            if (!content.title.isEmpty() && !content.date.isEmpty() && titleWidth + space > dateX) {
+            if (!title.isEmpty() && !content.date.isEmpty() && titleWidth + space > dateX) {
                 if (titleWidth + space + dateWidth <= width) {
                     dateX = titleWidth + space;
                 } else {
@@ -205,11 +215,10 @@ Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, c
                     pageHeaderHeight += metrics.lineSpacing();
                 }
             }
-            if (!content.title.isEmpty())
-                painter.drawText(QPoint(0, baseline),
-                                 titleWidth <= width
-                                     ? content.title
-                                     : metrics.elidedText(content.title, Qt::ElideRight, width));
+            if (!title.isEmpty())
+                painter.drawText(QPoint(0, baseline), titleWidth <= width
+                                                          ? title
+                                                          : metrics.elidedText(title, Qt::ElideRight, width));
             if (!content.date.isEmpty())
                 painter.drawText(QPoint(dateX, dateBaseline), content.date);
             QRectF target(0, pageHeaderHeight, width, std::max(0, height - pageHeaderHeight));

@@ -32,7 +32,12 @@ struct PageContent
     QString date;
     QString comment; // HTML
     QGraphicsScene *scene = nullptr;
+    QString status; // the note's review status as shown; empty for a note without review data
 };
+
+// The title as a PDF page's header shows it: with the status in brackets after it when the page
+// has one. The image set's title files keep the title alone, as scripts read them.
+QString headerTitle(const PageContent &page);
 
 // The texts and scene of one page of the document.
 PageContent pageAt(const NotesDocument &document, int row);

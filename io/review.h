@@ -52,3 +52,30 @@ struct Review
 };
 
 Q_DECLARE_METATYPE(Review)
+
+// The status as the window and the exports show it.
+inline QString reviewStatusName(ReviewStatus status)
+{
+    switch (status) {
+    case ReviewStatus::Question:
+        return QStringLiteral("Question");
+    case ReviewStatus::Fixed:
+        return QStringLiteral("Fixed");
+    case ReviewStatus::Accepted:
+        return QStringLiteral("Accepted");
+    case ReviewStatus::Rejected:
+        return QStringLiteral("Rejected");
+    case ReviewStatus::Open:
+        break;
+    }
+    return QStringLiteral("Open");
+}
+
+// What a note shows as its status: a verdict letter read back while it is set, else the status;
+// empty for a note without review data, so that such notes look as they always did.
+inline QString reviewStatusText(const Review &review)
+{
+    if (review.isNull())
+        return QString();
+    return review.verdictLetter.isEmpty() ? reviewStatusName(review.status) : review.verdictLetter;
+}

@@ -308,6 +308,10 @@ void NotesFiles::createKeeper(QTextDocument *comment)
     });
     connect(document, &NotesDocument::noteChanged, keeper,
             [this, commentTyped](int, NotesDocument::Part part) {
+                // Review data changes through undo steps, which the history counts, or as the
+                // stamp of an edit that counts itself; a step undone leaves no change behind.
+                if (part == NotesDocument::Part::Review)
+                    return;
                 if (part == NotesDocument::Part::Comment) {
                     if (!*commentTyped)
                         return;

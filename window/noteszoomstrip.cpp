@@ -78,11 +78,16 @@ void NotesZoomStrip::createStrip()
     row->setSpacing(2);
     pageLabel = new QLabel(statusRow);
     pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    statusLabel = new QLabel(statusRow);
+    statusLabel->setObjectName(QStringLiteral("reviewStatusLabel"));
+    statusLabel->setStyleSheet(QStringLiteral("font-weight: bold; padding-left: 6px;"));
+    statusLabel->hide();
     zoomLabel = new QLabel(statusRow);
     zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     zoomLabel->setMinimumWidth(zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("3200 %")));
     zoomLabel->setAlignment(Qt::AlignCenter);
     row->addWidget(pageLabel);
+    row->addWidget(statusLabel);
     row->addSpacing(8);
     // What a save or an export wrote, for a few seconds.
     messageLabel = new QLabel(statusRow);
@@ -139,6 +144,9 @@ void NotesZoomStrip::updatePageLabel()
         pageLabel->setText(tr("Note %1 of %2").arg(current + 1).arg(rows));
     else
         pageLabel->setText(tr("%1 notes").arg(rows));
+    const bool hasStatus = rows > 0 && current >= 0 && !position.status.isEmpty();
+    statusLabel->setText(hasStatus ? position.status : QString());
+    statusLabel->setVisible(hasStatus);
     zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(zoomFactor() * 100)));
     placeStatusRow();
 }

@@ -12,9 +12,9 @@ class QPoint;
 class QTimer;
 class QWidget;
 
-// The strip in the lower left corner of the notes view: the page number, the zoom buttons and
-// factor, and for a few seconds what a save or an export wrote. Also the zoom itself: the keys,
-// Ctrl+wheel on the view, and the fitted page that follows the view's size.
+// The strip in the lower left corner of the notes view: the page number and the note's review
+// status, the zoom buttons and factor, and for a few seconds what a save or an export wrote. Also
+// the zoom itself: the keys, Ctrl+wheel on the view, and the fitted page that follows the view's size.
 class NotesZoomStrip : public QObject
 {
     Q_OBJECT
@@ -24,6 +24,7 @@ public:
     {
         int current = -1; // the row shown, -1 for none
         int count = 0;
+        QString status; // the shown note's review status; empty when it has no review data
     };
     using PageSource = std::function<PagePosition()>;
 
@@ -67,6 +68,7 @@ private:
     QAction *fitPageAction = nullptr;
     QWidget *statusRow = nullptr; // over the view, outside the window's layout
     QLabel *pageLabel = nullptr;
+    QLabel *statusLabel = nullptr;
     QLabel *zoomLabel = nullptr;
     QLabel *messageLabel = nullptr;
     QTimer *messageTimer = nullptr;

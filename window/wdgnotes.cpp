@@ -9,6 +9,7 @@
 #include "window/notesexporter.h"
 #include "window/notesfiles.h"
 #include "window/noteskeeper.h"
+#include "window/notesreviewpanel.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 #include "window/widgetdialogs.h"
@@ -48,6 +49,7 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     createFiles(fileName);
 
     createEditors();
+    createReview();
     createButtons();
     createToolbars();
     createActions();
@@ -238,7 +240,9 @@ void WdgNotes::createLayout()
     auto *rightFrame = new QFrame(splitter);
     auto *rightLayout = new QVBoxLayout(rightFrame);
     rightLayout->addWidget(dateEdit);
-    rightLayout->addWidget(commentEdit);
+    // Room beyond their minimum is shared between the comment and the reply thread.
+    rightLayout->addWidget(commentEdit, 1);
+    rightLayout->addWidget(reviewPanel, 1);
 
     splitter->addWidget(leftFrame);
     splitter->addWidget(rightFrame);

@@ -42,6 +42,7 @@ class QSplitter;
 class NotesKeeper;
 class NotesExporter;
 class NotesFiles;
+class NotesReviewPanel;
 class NotesStyleBar;
 class NotesZoomStrip;
 class NotesDocument;
@@ -188,6 +189,10 @@ private:
     void createLayout();
     // The exports (URF, images, PDF) and what they need of the window.
     void createExporter();
+    // The review panel, the reviewer's name and the modified stamp of edited notes
+    // (wdgnotes_review.cpp).
+    void createReview();
+    void askReviewerName();
     // Standard keys: undo and redo shortcuts, and the key filter on the notes view.
     void createKeys();
 
@@ -286,6 +291,7 @@ private:
     QLabel *toolLockLabel = nullptr;
 
     NotesStyleBar *styleBar = nullptr;
+    NotesReviewPanel *reviewPanel = nullptr;
 
     QActionGroup *pointerGroup = nullptr;
 

@@ -84,7 +84,9 @@ bool isNotesFile(const QString &path)
 void WdgNotes::createEditorControls()
 {
     zoomStrip = new NotesZoomStrip(this, notesView, [this] {
-        return NotesZoomStrip::PagePosition{noteMapper->currentIndex(), notesDocument->pageCount()};
+        const int row = noteMapper->currentIndex();
+        return NotesZoomStrip::PagePosition{row, notesDocument->pageCount(),
+                                            reviewStatusText(notesDocument->review(row))};
     });
 
     // How to start, over an empty view.

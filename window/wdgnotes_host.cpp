@@ -41,6 +41,7 @@ void WdgNotes::createdImage(QPixmap *image, QList<DsvLayer> layers, QRectF rect)
     const int row = noteMapper->currentIndex();
     if (QGraphicsScene *scene = notesDocument->scene(row)) {
         scene->addItem(picture.release());
+        notesDocument->noteEdited(row);
         notesDocument->setViewRect(row, rect);
         // The page remembers the layers of its host pictures so that the view can be shown again
         // and exported; later pictures win for layers of the same name.
@@ -108,6 +109,7 @@ bool WdgNotes::addPicture(const QImage &image)
     const int row = noteMapper->currentIndex();
     if (QGraphicsScene *scene = notesDocument->scene(row)) {
         scene->addItem(picture.release());
+        notesDocument->noteEdited(row);
         // The page no longer shows the host's view.
         notesDocument->setViewRect(row, QRectF());
         notesDocument->setLayerMap(row, QVariantMap());
@@ -147,8 +149,9 @@ void WdgNotes::createExporter()
     hooks.submitPendingEdits = [this] { submitPendingEdits(); };
     hooks.grabPage = [this] { return grabPage(); };
     hooks.shownPage = [this] {
-        return NotesRender::PageContent{titleEdit->text(), dateEdit->text(), commentEdit->toHtml(),
-                                        notesView->scene()};
+        return NotesRender::PageContent{
+            titleEdit->text(), dateEdit->text(), commentEdit->toHtml(), notesView->scene(),
+            reviewStatusText(notesDocument->review(notesDocument->rowOfScene(notesView->scene())))};
     };
     hooks.showStatusMessage = [this](const QString &text) { zoomStrip->showStatusMessage(text); };
     hooks.showFirstPage = [this] { noteMapper->toFirst(); };

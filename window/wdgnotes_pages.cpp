@@ -9,8 +9,10 @@
 #include "scene/notesconstants.h"
 #include "scene/wdgresizecommand.h"
 #include "window/notesfiles.h"
+#include "window/notesreviewpanel.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
+#include "window/workspacesettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -77,6 +79,7 @@ int WdgNotes::appendPage(const QString &title)
     note.title = title;
     note.date = Clock::now().toString(QLatin1String(Page::DateFormat));
     note.scene = createPageScene();
+    note.review = NotesDocument::newReview(WorkspaceSettings::reviewerName());
     return notesDocument->appendPage(note);
 }
 
@@ -161,6 +164,7 @@ void WdgNotes::clearEditors()
     titleEdit->clear();
     dateEdit->clear();
     commentEdit->clear();
+    reviewPanel->showNote(-1);
 }
 
 void WdgNotes::drawScene(int row)
@@ -196,6 +200,7 @@ void WdgNotes::drawScene(int row)
         }
         zoomStrip->keepFitted();
     }
+    reviewPanel->showNote(row);
     updateButtons(row);
 }
 

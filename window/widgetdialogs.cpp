@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QProgressDialog>
@@ -108,6 +109,15 @@ bool WidgetDialogs::pageSetup(QPrinter *printer, QWidget *parent)
 QAction *WidgetDialogs::popupMenu(QMenu *menu, const QPoint &pos)
 {
     return menu ? menu->exec(pos) : nullptr;
+}
+
+bool WidgetDialogs::text(QWidget *parent, const QString &title, const QString &label, QString *value)
+{
+    bool accepted = false;
+    const QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *value, &accepted);
+    if (accepted)
+        *value = answer;
+    return accepted;
 }
 
 QColor WidgetDialogs::color(QWidget *parent, const QString &title, const QColor &initial)

@@ -16,6 +16,7 @@ public:
     bool pageSetup(QPrinter *printer, QWidget *parent) override;
     QColor color(QWidget *parent, const QString &title, const QColor &initial) override;
     QAction *popupMenu(QMenu *menu, const QPoint &pos) override;
+    bool text(QWidget *parent, const QString &title, const QString &label, QString *value) override;
     std::unique_ptr<Progress> progress(const ProgressRequest &request) override;
 
     // Makes these dialogs the ones used while no other implementation is installed.

@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString GeometryKey = QStringLiteral("workspace/geometry");
@@ -20,6 +25,7 @@ const QString LineStyleKey = QStringLiteral("style/linestyle");
 const QString FontKey = QStringLiteral("style/font");
 const QString PdfFolderKey = QStringLiteral("pdf/folder");
 const QString PdfCommentsKey = QStringLiteral("pdf/comments");
+const QString ReviewerNameKey = QStringLiteral("review/name");
 
 constexpr double FirstStartShare = 0.85;
 
@@ -128,6 +134,38 @@ bool pdfComments()
 void setPdfComments(bool on)
 {
     QSettings().setValue(PdfCommentsKey, on);
+}
+
+QString reviewerName()
+{
+    const QString name = QSettings().value(ReviewerNameKey).toString().trimmed();
+    return name.isEmpty() ? systemUserName() : name;
+}
+
+void setReviewerName(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        QSettings().remove(ReviewerNameKey);
+    else
+        QSettings().setValue(ReviewerNameKey, name.trimmed());
+}
+
+QString systemUserName()
+{
+#ifdef Q_OS_UNIX
+    if (const passwd *user = getpwuid(getuid())) {
+        // The full name is the first field of the comma-separated GECOS entry.
+        const QString fullName =
+            QString::fromLocal8Bit(user->pw_gecos ? user->pw_gecos : "").section(QLatin1Char(','), 0, 0);
+        if (!fullName.trimmed().isEmpty())
+            return fullName.trimmed();
+        if (user->pw_name && *user->pw_name)
+            return QString::fromLocal8Bit(user->pw_name);
+    }
+    return qEnvironmentVariable("USER");
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
 }
 
 } // namespace WorkspaceSettings

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the standalone window remembers between sessions in the settings store: where it stood,
-// how its panels were split, the drawing style last used and the PDF export's choices.
+// how its panels were split, the drawing style last used, the PDF export's choices and the
+// reviewer's name.
 
 #include <QColor>
 #include <QFont>
@@ -42,5 +43,12 @@ QString pdfFolder();
 void setPdfFolder(const QString &folder);
 bool pdfComments();
 void setPdfComments(bool on);
+
+// The name new notes and replies are signed with: the one the user set, else the operating
+// system's full user name, else the login name.
+QString reviewerName();
+// An empty name goes back to the system's.
+void setReviewerName(const QString &name);
+QString systemUserName();
 
 } // namespace WorkspaceSettings

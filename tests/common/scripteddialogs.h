@@ -17,7 +17,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString kind; // "message", "open", "save", "directory", "pageSetup", "menu", "color"
+        QString kind; // "message", "open", "save", "directory", "pageSetup", "menu", "color", "text"
         QString title;
         QString text; // message text, or the start directory of a file dialog
         QString filter;
@@ -31,6 +31,7 @@ public:
     QQueue<QString> menuChoices;  // text of the action to choose; "" closes the menu
     QQueue<QColor> colors;        // colour dialog answers; an invalid colour cancels
     QQueue<bool> checkBoxAnswers; // options offered with a message; unscripted ones stay as offered
+    QQueue<QString> texts;        // text input answers; a null string cancels
     QList<Asked> asked;
     QStringList unexpected;
     // Progress: the user presses Cancel once the work reports this many steps done (-1: never).
@@ -111,6 +112,16 @@ public:
             return {};
         }
         return colors.dequeue();
+    }
+    bool text(QWidget *, const QString &title, const QString &label, QString *value) override
+    {
+        asked.append({QStringLiteral("text"), title, label, {}, {}, {}});
+        if (texts.isEmpty())
+            unexpected << QStringLiteral("text: ") + title;
+        const QString answer = texts.isEmpty() ? QString() : texts.dequeue();
+        if (!answer.isNull())
+            *value = answer;
+        return !answer.isNull();
     }
     QAction *popupMenu(QMenu *menu, const QPoint &) override
     {

@@ -228,10 +228,11 @@ void TestWdgNotesInterface::splitterFrames()
     QCOMPARE(drawing->itemAt(1)->widget(), window.findChild<QToolBar *>("pointerToolbar"));
     QCOMPARE(drawing->itemAt(2)->widget(), window.view());
 
-    // Right: date above comment.
+    // Right: date above comment, and the note's review under it.
     auto *right = qobject_cast<QVBoxLayout *>(splitter->widget(1)->layout());
     QVERIFY(right);
-    QCOMPARE(right->count(), 2);
+    QCOMPARE(right->count(), 3);
+    QCOMPARE(right->itemAt(2)->widget(), window.findChild<QWidget *>("reviewPanel"));
     QCOMPARE(right->itemAt(0)->widget(), window.findChild<QLineEdit *>("dateEdit"));
     QCOMPARE(right->itemAt(1)->widget(), window.findChild<QTextEdit *>("commentEdit"));
 }

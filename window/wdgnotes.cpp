@@ -8,6 +8,7 @@
 #include "window/notescommentedit.h"
 #include "window/notesfiles.h"
 #include "window/noteskeeper.h"
+#include "window/notespagelist.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 #include "window/widgetdialogs.h"
@@ -28,6 +29,7 @@
 #include <QStandardItemModel>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -56,6 +58,7 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     if (viewOnly)
         applyViewOnly();
     createEditorControls();
+    pageList = new NotesPageList(notesDocument, noteMapper, undoStack, titleEdit, !viewOnly, this);
     createLayout();
     createExporter();
     createKeys();
@@ -247,8 +250,12 @@ void WdgNotes::createLayout()
              clearNotesButton, firstNoteButton, lastNoteButton, saveUrfButton, saveImagesButton,
              hideWindowCheck, sendViewCheck})
         buttonColumn->addWidget(w);
+    auto *listButton = new QToolButton(this);
+    listButton->setDefaultAction(pageList->toggleViewAction());
+    buttonColumn->addWidget(listButton);
 
     auto *windowLayout = new QHBoxLayout;
+    windowLayout->addWidget(pageList);
     windowLayout->addWidget(splitter);
     windowLayout->addLayout(buttonColumn);
     setLayout(windowLayout);

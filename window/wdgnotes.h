@@ -42,6 +42,7 @@ class QSplitter;
 class NotesKeeper;
 class NotesExporter;
 class NotesFiles;
+class NotesPageList;
 class NotesStyleBar;
 class NotesZoomStrip;
 class NotesDocument;
@@ -299,6 +300,7 @@ private:
     bool standalone = false;
     NotesZoomStrip *zoomStrip = nullptr;
     NotesExporter *exporter = nullptr;
+    NotesPageList *pageList = nullptr;
     QLabel *emptyHint = nullptr;
     QSplitter *pageSplitter = nullptr;
     // Drops on the window and the view, Ctrl+wheel on the view.

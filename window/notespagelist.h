@@ -1,0 +1,77 @@
+#pragma once
+
+// The page list beside the notes: every note with its thumbnail, number, title, date, the first
+// line of its comment and its review status, the current note highlighted. A click, Enter or the
+// arrow keys go to a note; a search field (Ctrl+F) and the status and assignee filters narrow the
+// list; in edit mode a note is dragged (or moved with Ctrl+Up and Ctrl+Down) to another place as
+// an undo step. The user can hide the panel; whether it is shown is remembered.
+
+#include <QDockWidget>
+
+class NoteListModel;
+class NoteThumbnails;
+class NotesDocument;
+class NotesSearchIndex;
+class QAction;
+class QComboBox;
+class QDataWidgetMapper;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QSortFilterProxyModel;
+class QTimer;
+class QUndoStack;
+class QGraphicsScene;
+
+class NotesPageList : public QDockWidget
+{
+    Q_OBJECT
+public:
+    // `title` is the window's title editor, whose typing the list shows at once.
+    NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper, QUndoStack *undoStack, QLineEdit *title,
+                  bool editable, QWidget *window);
+    ~NotesPageList() override;
+
+    QListView *listView() const { return list; }
+    QLineEdit *searchField() const { return search; }
+    QComboBox *statusFilter() const { return statusBox; }
+    QComboBox *assigneeFilter() const { return assigneeBox; }
+    // "N of M notes"
+    QString countText() const;
+    NoteThumbnails *thumbnails() const { return pictures; }
+    NotesSearchIndex *searchIndex() const { return index; }
+    // The document rows the list shows, in order.
+    QList<int> shownRows() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyFilter();
+    void updateCount();
+    void refreshAssignees();
+    void followPage(int row);
+    void goTo(const QModelIndex &proxyIndex);
+    void pageChanged();
+    void moveNote(int from, int to);
+    bool isShown(const QGraphicsScene *scene) const;
+
+    NotesDocument *document;
+    QDataWidgetMapper *mapper;
+    QUndoStack *undoStack;
+    bool editable;
+    NoteListModel *notes;
+    QSortFilterProxyModel *filter;
+    NotesSearchIndex *index;
+    NoteThumbnails *pictures;
+    QListView *list;
+    QLineEdit *search;
+    QComboBox *statusBox;
+    QComboBox *assigneeBox;
+    QLabel *count;
+    QAction *findAction;
+    QTimer *settle;  // coalesces the count and the assignee names after rows change
+    QTimer *pause;   // the page shown is drawn again a moment after its last edit
+    QGraphicsScene *shownScene = nullptr;
+    bool following = false;
+};

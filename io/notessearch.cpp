@@ -30,7 +30,7 @@ bool skipsContent(const QString &tag)
 
 bool breaksLine(const QString &tag)
 {
-    static const QStringList breaking{QStringLiteral("br"),  QStringLiteral("/p"),  QStringLiteral("/li"),
+    static const QStringList breaking{QStringLiteral("br"),   QStringLiteral("/p"),  QStringLiteral("/li"),
                                       QStringLiteral("/div"), QStringLiteral("/tr"), QStringLiteral("/h1"),
                                       QStringLiteral("/h2"),  QStringLiteral("/h3"), QStringLiteral("/pre")};
     return breaking.contains(tag);
@@ -50,10 +50,17 @@ QString entity(const QString &name)
         return QStringLiteral("'");
     if (name == QLatin1String("nbsp"))
         return QStringLiteral(" ");
+    if (name == QLatin1String("micro"))
+        return QStringLiteral("\u00b5");
+    if (name == QLatin1String("deg"))
+        return QStringLiteral("\u00b0");
+    if (name == QLatin1String("plusmn"))
+        return QStringLiteral("\u00b1");
     if (name.startsWith(QLatin1Char('#'))) {
         bool ok = false;
-        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
-                                                                                    : name.mid(1).toUInt(&ok);
+        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
+                              ? name.mid(2).toUInt(&ok, 16)
+                              : name.mid(1).toUInt(&ok);
         if (ok && code > 0 && code <= 0x10FFFF)
             return QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
     }
@@ -192,9 +199,8 @@ NotesSearchIndex::NotesSearchIndex(const NotesDocument *document, QObject *paren
     connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
         texts.insert(first, last - first + 1, QString());
     });
-    connect(model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
-        texts.remove(first, last - first + 1);
-    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { texts.remove(first, last - first + 1); });
     connect(model, &QAbstractItemModel::modelReset, this,
             [this] { texts = QList<QString>(this->document->pageCount()); });
     connect(model, &QAbstractItemModel::dataChanged, this,

@@ -22,10 +22,12 @@ NoteListDelegate::NoteListDelegate(NoteThumbnails *thumbnails, QObject *parent)
 QSize NoteListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const int lines = option.fontMetrics.lineSpacing() * 3;
-    return QSize(thumbnails->boxSize().width() + 160, std::max(thumbnails->boxSize().height(), lines) + 2 * Margin);
+    return QSize(thumbnails->boxSize().width() + 100,
+                 std::max(thumbnails->boxSize().height(), lines) + 2 * Margin);
 }
 
-void NoteListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void NoteListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
 {
     QStyleOptionViewItem base = option;
     initStyleOption(&base, index);
@@ -62,14 +64,16 @@ void NoteListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     painter->setPen(option.palette.color(QPalette::Active, textRole));
     painter->setFont(bold);
-    const QString title = QStringLiteral("%1  %2").arg(index.data(NoteListModel::NumberRole).toInt())
+    const QString title = QStringLiteral("%1  %2")
+                              .arg(index.data(NoteListModel::NumberRole).toInt())
                               .arg(index.data(Qt::DisplayRole).toString());
     const QRect titleRect(text.left(), text.top(), text.width(), line);
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(bold).elidedText(title, Qt::ElideRight, titleRect.width()));
     painter->setFont(option.font);
     const QRect second(text.left(), text.top() + line, text.width(), line);
-    painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter, index.data(NoteListModel::DateRole).toString());
+    painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(NoteListModel::DateRole).toString());
     painter->drawText(second, Qt::AlignRight | Qt::AlignVCenter,
                       option.fontMetrics.elidedText(right, Qt::ElideRight, std::max(0, second.width() / 2)));
     if (!selected)

@@ -12,7 +12,8 @@ class NoteListDelegate : public QStyledItemDelegate
 public:
     explicit NoteListDelegate(NoteThumbnails *thumbnails, QObject *parent = nullptr);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:

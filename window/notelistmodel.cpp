@@ -20,17 +20,18 @@ NoteListModel::NoteListModel(NotesDocument *document, QObject *parent)
 {
     // The page model's own row signals carry over one to one.
     const QStandardItemModel *pages = document->model();
-    connect(pages, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [this](const QModelIndex &, int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(
+        pages, &QAbstractItemModel::rowsAboutToBeInserted, this,
+        [this](const QModelIndex &, int first, int last) { beginInsertRows(QModelIndex(), first, last); });
     connect(pages, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int last) {
         endInsertRows();
         // Numbers below the inserted rows changed (appending, as a file is read, changes none).
         if (last + 1 < rowCount())
             emit dataChanged(index(last + 1), index(rowCount() - 1), {NumberRole});
     });
-    connect(pages, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
-        beginRemoveRows(QModelIndex(), first, last);
-    });
+    connect(
+        pages, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first, int last) { beginRemoveRows(QModelIndex(), first, last); });
     connect(pages, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first) {
         endRemoveRows();
         // Numbers below the removed rows changed.
@@ -39,11 +40,12 @@ NoteListModel::NoteListModel(NotesDocument *document, QObject *parent)
     });
     connect(pages, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(pages, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-    connect(pages, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-        if (typedRow >= topLeft.row() && typedRow <= bottomRight.row())
-            typedRow = -1;
-        emit dataChanged(index(topLeft.row()), index(bottomRight.row()));
-    });
+    connect(pages, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (typedRow >= topLeft.row() && typedRow <= bottomRight.row())
+                    typedRow = -1;
+                emit dataChanged(index(topLeft.row()), index(bottomRight.row()));
+            });
 }
 
 int NoteListModel::rowCount(const QModelIndex &parent) const
@@ -119,7 +121,8 @@ QMimeData *NoteListModel::mimeData(const QModelIndexList &indexes) const
 bool NoteListModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
                                     const QModelIndex &parent) const
 {
-    return reorderable && action == Qt::MoveAction && !parent.isValid() && data && data->hasFormat(RowMimeType);
+    return reorderable && action == Qt::MoveAction && !parent.isValid() && data &&
+           data->hasFormat(RowMimeType);
 }
 
 bool NoteListModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,

@@ -127,13 +127,13 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     layout->addWidget(count);
     layout->addWidget(list);
     setWidget(panel);
-    setMinimumWidth(240);
+    setMinimumWidth(290);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     pictures->setDevicePixelRatio(devicePixelRatioF());
     pictures->setWanted([this](const QGraphicsScene *scene) { return isShown(scene); });
-    pictures->setAlive([this](const QGraphicsScene *scene) {
-        return this->document->rowOfScene(scene) >= 0;
-    });
+    pictures->setAlive(
+        [this](const QGraphicsScene *scene) { return this->document->rowOfScene(scene) >= 0; });
     connect(pictures, &NoteThumbnails::thumbnailReady, list->viewport(), qOverload<>(&QWidget::update));
 
     findAction = new QAction(tr("Find Notes"), this);

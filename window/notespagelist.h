@@ -70,8 +70,8 @@ private:
     QComboBox *assigneeBox;
     QLabel *count;
     QAction *findAction;
-    QTimer *settle;  // coalesces the count and the assignee names after rows change
-    QTimer *pause;   // the page shown is drawn again a moment after its last edit
+    QTimer *settle; // coalesces the count and the assignee names after rows change
+    QTimer *pause;  // the page shown is drawn again a moment after its last edit
     QGraphicsScene *shownScene = nullptr;
     bool following = false;
 };

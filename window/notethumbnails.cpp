@@ -161,7 +161,8 @@ void NoteThumbnails::step()
                 continue;
             const QSizeF full = picture->boundingRect().size() * scale;
             work.append({picture, picture->heldPng(),
-                         QSize(std::max(1, int(std::ceil(full.width()))), std::max(1, int(std::ceil(full.height()))))});
+                         QSize(std::max(1, int(std::ceil(full.width()))),
+                               std::max(1, int(std::ceil(full.height()))))});
         }
         if (work.isEmpty()) {
             render(scene);
@@ -185,7 +186,8 @@ void NoteThumbnails::step()
     }
 }
 
-void NoteThumbnails::decoded(const QGraphicsScene *scene, quint64 job, const QHash<const void *, QImage> &images)
+void NoteThumbnails::decoded(const QGraphicsScene *scene, quint64 job,
+                             const QHash<const void *, QImage> &images)
 {
     if (job != jobs)
         return;
@@ -202,8 +204,9 @@ void NoteThumbnails::render(QGraphicsScene *scene)
 {
     const QRectF area = NotesRender::pageRect(scene);
     const QSizeF fitted = area.isEmpty() ? QSizeF(box) : area.size().scaled(QSizeF(box), Qt::KeepAspectRatio);
-    QImage image(QSize(std::max(1, qRound(fitted.width() * ratio)), std::max(1, qRound(fitted.height() * ratio))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        QSize(std::max(1, qRound(fitted.width() * ratio)), std::max(1, qRound(fitted.height() * ratio))),
+        QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
 

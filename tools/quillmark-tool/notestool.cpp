@@ -164,8 +164,9 @@ int NotesTool::run(const QStringList &arguments)
     const QCommandLineOption heightOption(
         QStringLiteral("height"), QStringLiteral("images: height of each image in pixels (with --width)."),
         QStringLiteral("H"));
-    const QCommandLineOption matchOption(
-        QStringLiteral("match"), QStringLiteral("list: only notes that contain TEXT."), QStringLiteral("TEXT"));
+    const QCommandLineOption matchOption(QStringLiteral("match"),
+                                         QStringLiteral("list: only notes that contain TEXT."),
+                                         QStringLiteral("TEXT"));
     const QCommandLineOption statusOption(
         QStringLiteral("status"), QStringLiteral("list: only notes of this status."), QStringLiteral("WORD"));
     for (const QCommandLineOption &option : {pageOption, paperOption, landscapeOption, commentsOption,
@@ -231,8 +232,9 @@ int NotesTool::run(const QStringList &arguments)
         filter.text = parser.value(matchOption);
         filter.byStatus = parser.isSet(statusOption);
         if (filter.byStatus && !NotesSearch::statusFromWord(parser.value(statusOption), &filter.status))
-            return usageError(QStringLiteral("--status must be open, question, fixed, accepted or rejected, not \"%1\"")
-                                  .arg(parser.value(statusOption)));
+            return usageError(
+                QStringLiteral("--status must be open, question, fixed, accepted or rejected, not \"%1\"")
+                    .arg(parser.value(statusOption)));
         return finish(list(positional.at(0), filter));
     }
 

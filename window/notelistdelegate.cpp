@@ -58,9 +58,12 @@ void NoteListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     QFont bold = option.font;
     bold.setBold(true);
+    // The date, then where the review stands: "open", or "question · Dana".
     const QString status = index.data(NoteListModel::StatusRole).toString();
     const QString assignee = index.data(NoteListModel::AssigneeRole).toString();
-    const QString right = assignee.isEmpty() ? status : QStringLiteral("%1 · %2").arg(status, assignee);
+    const QString state = assignee.isEmpty() ? status : QStringLiteral("%1 \u00b7 %2").arg(status, assignee);
+    const QString dated =
+        QStringLiteral("%1 \u00b7 %2").arg(index.data(NoteListModel::DateRole).toString(), state);
 
     painter->setPen(option.palette.color(QPalette::Active, textRole));
     painter->setFont(bold);
@@ -73,9 +76,7 @@ void NoteListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setFont(option.font);
     const QRect second(text.left(), text.top() + line, text.width(), line);
     painter->drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
-                      index.data(NoteListModel::DateRole).toString());
-    painter->drawText(second, Qt::AlignRight | Qt::AlignVCenter,
-                      option.fontMetrics.elidedText(right, Qt::ElideRight, std::max(0, second.width() / 2)));
+                      option.fontMetrics.elidedText(dated, Qt::ElideRight, second.width()));
     if (!selected)
         painter->setPen(option.palette.color(QPalette::Active, QPalette::PlaceholderText));
     const QRect third(text.left(), text.top() + 2 * line, text.width(), line);

@@ -27,7 +27,7 @@
 namespace {
 
 const QString VisibleKey = QStringLiteral("pagelist/visible");
-constexpr QSize ThumbnailSize(96, 54);
+constexpr QSize ThumbnailSize(80, 45);
 constexpr int PauseMs = 1500;
 
 // Status filter entries after "All statuses", in this order.
@@ -117,6 +117,11 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
         list->setDefaultDropAction(Qt::MoveAction);
     }
 
+    // The filters give way to the page when the window is narrow.
+    for (QComboBox *box : {statusBox, assigneeBox}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(5);
+    }
     auto *filters = new QHBoxLayout;
     filters->addWidget(statusBox);
     filters->addWidget(assigneeBox);
@@ -127,7 +132,9 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     layout->addWidget(count);
     layout->addWidget(list);
     setWidget(panel);
-    setMinimumWidth(290);
+    // Room the window gains goes to the page; short of room the list gives way first.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    setMinimumWidth(160);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     pictures->setDevicePixelRatio(devicePixelRatioF());

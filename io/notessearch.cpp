@@ -229,6 +229,18 @@ const QString &NotesSearchIndex::textOf(int row)
     return text;
 }
 
+bool NotesSearchIndex::prepare(int budget)
+{
+    for (int row = 0; row < document->pageCount(); ++row) {
+        if (row < texts.size() && !texts.at(row).isNull())
+            continue;
+        if (budget-- <= 0)
+            return false;
+        textOf(row);
+    }
+    return true;
+}
+
 bool NotesSearchIndex::matches(int row, const NotesFilter &filter)
 {
     if (row < 0 || row >= document->pageCount())

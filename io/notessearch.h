@@ -60,6 +60,9 @@ public:
     bool matches(int row, const NotesFilter &filter);
     QList<int> matchingRows(const NotesFilter &filter);
     void forget(int row);
+    // Makes the text of up to `budget` notes that have none yet; true once every note has it.
+    // Called in idle moments, so that the first search does not gather it all at once.
+    bool prepare(int budget);
 
 private:
     const QString &textOf(int row);

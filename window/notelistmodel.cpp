@@ -7,55 +7,98 @@
 #include <QGraphicsScene>
 #include <QMimeData>
 #include <QStandardItemModel>
+#include <QTimer>
 
 namespace {
 
 const QString RowMimeType = QStringLiteral("application/x-quillmark-note-row");
+constexpr int CatchUpMs = 30;
 
 } // namespace
 
 NoteListModel::NoteListModel(NotesDocument *document, QObject *parent)
     : QAbstractListModel(parent)
     , document(document)
+    , catchUp(new QTimer(this))
 {
-    // The page model's own row signals carry over one to one.
+    catchUp->setSingleShot(true);
+    catchUp->setInterval(CatchUpMs);
+    connect(catchUp, &QTimer::timeout, this, [this] {
+        if (busy && busy())
+            catchUp->start();
+        else
+            flush();
+    });
+
+    // The page model's row signals carry over one to one, except pages appended while a file is
+    // read: those come in one step when the reading is done, so that the list is not laid out and
+    // painted again for every page of the file.
     const QStandardItemModel *pages = document->model();
-    connect(
-        pages, &QAbstractItemModel::rowsAboutToBeInserted, this,
-        [this](const QModelIndex &, int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(pages, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int last) {
+                if (first == this->document->pageCount() && busy && busy()) {
+                    catchUp->start();
+                    return;
+                }
+                flush();
+                forwarding = true;
+                beginInsertRows(QModelIndex(), first, last);
+            });
     connect(pages, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int last) {
+        if (!forwarding)
+            return;
+        forwarding = false;
+        shown = this->document->pageCount();
         endInsertRows();
-        // Numbers below the inserted rows changed (appending, as a file is read, changes none).
+        // Numbers below the inserted rows changed (appending changes none).
         if (last + 1 < rowCount())
             emit dataChanged(index(last + 1), index(rowCount() - 1), {NumberRole});
     });
-    connect(
-        pages, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-        [this](const QModelIndex &, int first, int last) { beginRemoveRows(QModelIndex(), first, last); });
+    connect(pages, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                flush();
+                beginRemoveRows(QModelIndex(), first, last);
+            });
     connect(pages, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first) {
+        shown = this->document->pageCount();
         endRemoveRows();
         // Numbers below the removed rows changed.
         if (first < rowCount())
             emit dataChanged(index(first), index(rowCount() - 1), {NumberRole});
     });
     connect(pages, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-    connect(pages, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(pages, &QAbstractItemModel::modelReset, this, [this] {
+        shown = this->document->pageCount();
+        endResetModel();
+    });
     connect(pages, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
                 if (typedRow >= topLeft.row() && typedRow <= bottomRight.row())
                     typedRow = -1;
-                emit dataChanged(index(topLeft.row()), index(bottomRight.row()));
+                if (topLeft.row() < shown)
+                    emit dataChanged(index(topLeft.row()), index(std::min(bottomRight.row(), shown - 1)));
             });
+    shown = document->pageCount();
+}
+
+void NoteListModel::flush()
+{
+    catchUp->stop();
+    if (!document || shown >= document->pageCount())
+        return;
+    beginInsertRows(QModelIndex(), shown, document->pageCount() - 1);
+    shown = document->pageCount();
+    endInsertRows();
 }
 
 int NoteListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !document ? 0 : document->pageCount();
+    return parent.isValid() || !document ? 0 : shown;
 }
 
 QVariant NoteListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !document || index.row() >= document->pageCount())
+    if (!index.isValid() || !document || index.row() >= shown)
         return QVariant();
     const int row = index.row();
     switch (role) {

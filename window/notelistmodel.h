@@ -7,6 +7,10 @@
 #include <QAbstractListModel>
 #include <QPointer>
 
+#include <functional>
+
+class QTimer;
+
 class NotesDocument;
 
 class NoteListModel : public QAbstractListModel
@@ -31,6 +35,10 @@ public:
     // Rows can be dragged to another place while set.
     void setReorderable(bool on) { reorderable = on; }
     bool isReorderable() const { return reorderable; }
+    // While busy() answers true (a file is being read), appended pages wait to be listed.
+    void setBusy(std::function<bool()> predicate) { busy = std::move(predicate); }
+    // Lists the pages still waiting.
+    void flush();
     // The title the user is typing for a row, shown before it reaches the document.
     void setTypedTitle(int row, const QString &title);
 
@@ -48,6 +56,10 @@ signals:
 
 private:
     QPointer<NotesDocument> document;
+    QTimer *catchUp;
+    std::function<bool()> busy;
+    int shown = 0; // rows listed: the first rows of the document
+    bool forwarding = false;
     bool reorderable = false;
     int typedRow = -1;
     QString typedTitle;

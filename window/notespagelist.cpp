@@ -29,6 +29,7 @@ namespace {
 const QString VisibleKey = QStringLiteral("pagelist/visible");
 constexpr QSize ThumbnailSize(80, 45);
 constexpr int PauseMs = 1500;
+constexpr int WarmBatch = 20;
 
 // Status filter entries after "All statuses", in this order.
 constexpr ReviewStatus Statuses[] = {ReviewStatus::Open, ReviewStatus::Question, ReviewStatus::Fixed,
@@ -63,7 +64,7 @@ private:
 } // namespace
 
 NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper, QUndoStack *undoStack,
-                             QLineEdit *title, bool editable, QWidget *window)
+                             QLineEdit *title, bool editable, std::function<bool()> reading, QWidget *window)
     : QDockWidget(tr("Notes"), window)
     , document(document)
     , mapper(mapper)
@@ -78,6 +79,7 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     setObjectName(QStringLiteral("pageList"));
     // Beside the page in the window's own layout: it can be closed, not floated.
     setFeatures(QDockWidget::DockWidgetClosable);
+    notes->setBusy(std::move(reading));
     filter = new FilterProxy(index, this);
     filter->setSourceModel(notes);
 
@@ -149,6 +151,8 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     findAction->setShortcutContext(Qt::WindowShortcut);
     window->addAction(findAction);
     connect(findAction, &QAction::triggered, this, [this] {
+        if (isHidden())
+            QSettings().setValue(VisibleKey, true);
         show();
         search->setFocus(Qt::ShortcutFocusReason);
         search->selectAll();
@@ -170,16 +174,23 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
 
     settle->setSingleShot(true);
     settle->setInterval(0);
-    connect(settle, &QTimer::timeout, this, [this] {
+    // The search text of every note is gathered a few notes at a time while nothing else happens.
+    auto *warmer = new QTimer(this);
+    warmer->setInterval(0);
+    connect(warmer, &QTimer::timeout, this, [this, warmer] {
+        if (index->prepare(WarmBatch))
+            warmer->stop();
+    });
+    connect(settle, &QTimer::timeout, this, [this, warmer] {
+        warmer->start();
         updateCount();
         refreshAssignees();
         pictures->prune();
         followPage(this->mapper->currentIndex());
     });
-    const QStandardItemModel *pages = document->model();
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(pages, signal, settle, qOverload<>(&QTimer::start));
-    connect(pages, &QAbstractItemModel::modelReset, this, [this] {
+        connect(notes, signal, settle, qOverload<>(&QTimer::start));
+    connect(notes, &QAbstractItemModel::modelReset, this, [this] {
         pictures->clear();
         settle->start();
     });
@@ -193,13 +204,20 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     connect(pause, &QTimer::timeout, this, &NotesPageList::pageChanged);
     connect(undoStack, &QUndoStack::indexChanged, pause, qOverload<>(&QTimer::start));
 
+    // Remembered when the user shows or hides the list, not when the window goes.
     setVisible(QSettings().value(VisibleKey, true).toBool());
-    connect(toggleViewAction(), &QAction::toggled, this,
+    connect(toggleViewAction(), &QAction::triggered, this,
             [](bool shown) { QSettings().setValue(VisibleKey, shown); });
     updateCount();
 }
 
 NotesPageList::~NotesPageList() = default;
+
+void NotesPageList::closeEvent(QCloseEvent *event)
+{
+    QSettings().setValue(VisibleKey, false);
+    QDockWidget::closeEvent(event);
+}
 
 QString NotesPageList::countText() const
 {
@@ -266,6 +284,7 @@ void NotesPageList::refreshAssignees()
 
 void NotesPageList::followPage(int row)
 {
+    notes->flush();
     // The page left may have been drawn on.
     if (document->scene(row) != shownScene)
         pageChanged();

@@ -8,6 +8,8 @@
 
 #include <QDockWidget>
 
+#include <functional>
+
 class NoteListModel;
 class NoteThumbnails;
 class NotesDocument;
@@ -28,8 +30,9 @@ class NotesPageList : public QDockWidget
     Q_OBJECT
 public:
     // `title` is the window's title editor, whose typing the list shows at once.
+    // `reading` tells whether a file is being read (the list then catches up once it is done).
     NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper, QUndoStack *undoStack, QLineEdit *title,
-                  bool editable, QWidget *window);
+                  bool editable, std::function<bool()> reading, QWidget *window);
     ~NotesPageList() override;
 
     QListView *listView() const { return list; }
@@ -45,6 +48,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The close button: the list stays hidden in later sessions too.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void applyFilter();

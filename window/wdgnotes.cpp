@@ -58,7 +58,9 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     if (viewOnly)
         applyViewOnly();
     createEditorControls();
-    pageList = new NotesPageList(notesDocument, noteMapper, undoStack, titleEdit, !viewOnly, this);
+    pageList = new NotesPageList(
+        notesDocument, noteMapper, undoStack, titleEdit, !viewOnly,
+        [this] { return files->isReadingPages(); }, this);
     createLayout();
     createExporter();
     createKeys();

@@ -10,6 +10,12 @@
 //   - the longest time the GUI thread did not come back to its event loop while the list was
 //     scrolled end to end one screen at a time, its thumbnails made as they came into view.
 //
+// Wall-clock figures on a shared machine count other processes too; the GUI thread's own CPU time
+// is given beside them.
+//
+// Wall-clock figures on a shared machine count other processes too; the GUI thread's own CPU time
+// is given beside them.
+//
 // Usage: bench_pagelist [pages]                   (default 1000)
 //        bench_pagelist FILE.nts                  (a document made before)
 //        bench_pagelist make FILE [pages]         (writes the document only)
@@ -42,6 +48,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -51,6 +58,15 @@ constexpr QSize PictureSize(1920, 1080);
 double ms(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of the calling thread: on a busy machine the wall clock also counts the time other
+// processes had the processor, which no change of this program can remove.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 double rssMiB()
@@ -134,18 +150,23 @@ private:
 };
 
 // The longest gap between turns of the event loop while `work` runs it for `duration` ms.
-double worstStall(int duration, const std::function<void()> &tick, int tickMs)
+std::pair<double, double> worstStall(int duration, const std::function<void()> &tick, int tickMs)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
+    qint64 lastCpu = threadCpuNs();
     qint64 worst = 0;
+    qint64 worstCpu = 0;
     QTimer beat;
     beat.setInterval(0);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
         worst = std::max(worst, now - last);
+        worstCpu = std::max(worstCpu, cpu - lastCpu);
         last = now;
+        lastCpu = cpu;
     });
     QTimer ticker;
     ticker.setInterval(tickMs);
@@ -154,7 +175,7 @@ double worstStall(int duration, const std::function<void()> &tick, int tickMs)
     ticker.start();
     while (clock.elapsed() < duration)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return double(worst) / 1e6;
+    return {double(worst) / 1e6, double(worstCpu) / 1e6};
 }
 
 int openChild(const QString &path, bool withPanel)
@@ -170,18 +191,20 @@ int openChild(const QString &path, bool withPanel)
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
+    const qint64 openStart = threadCpuNs();
     viewer.loadExistingNotes();
     viewer.view()->viewport()->grab(); // the first page, painted
     if (withPanel)
         list->grab(); // the list, painted
     const double openMs = ms(timer);
+    const double openCpu = double(threadCpuNs() - openStart) / 1e6;
     // What opening left to the event loop (the list's layout and its first thumbnails).
     timer.restart();
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const double rssOpen = rssMiB();
     if (!withPanel) {
-        std::printf("%.1f %.1f\n", openMs, rssOpen);
+        std::printf("%.1f %.1f %.1f\n", openMs, rssOpen, openCpu);
         return viewer.document()->pageCount() > 0 ? 0 : 1;
     }
 
@@ -192,30 +215,32 @@ int openChild(const QString &path, bool withPanel)
                               QStringLiteral("finding"),
                               QStringLiteral("nothing like this"),
                               QStringLiteral("second line")};
-    timer.restart();
-    list->searchField()->setText(needles.first());
-    const double firstSearch = ms(timer);
+    // Timed in the GUI thread's CPU time, the list's layout and paint that follow included.
+    const auto search = [&](const QString &needle) {
+        const qint64 before = threadCpuNs();
+        list->searchField()->setText(needle);
+        list->listView()->viewport()->grab();
+        return double(threadCpuNs() - before) / 1e6;
+    };
+    const double firstSearch = search(needles.first());
     std::vector<double> later;
     for (int run = 0; run < 3; ++run) {
-        for (const QString &needle : needles) {
-            timer.restart();
-            list->searchField()->setText(needle);
-            later.push_back(ms(timer));
-        }
+        for (const QString &needle : needles)
+            later.push_back(search(needle));
     }
     list->searchField()->clear();
     std::sort(later.begin(), later.end());
     NotesFilter filter;
     filter.text = QStringLiteral("n4203");
-    timer.restart();
+    const qint64 toolStart = threadCpuNs();
     const int toolMatches = NotesSearch::matchingRows(*viewer.document(), filter).size();
-    const double toolSearch = ms(timer);
+    const double toolSearch = double(threadCpuNs() - toolStart) / 1e6;
 
     // Scrolled end to end, a screen each 50 ms, then waited until the last thumbnails are made.
     QScrollBar *bar = list->listView()->verticalScrollBar();
     bar->setValue(0);
     int steps = 0;
-    const double stall = worstStall(
+    const auto [stall, stallCpu] = worstStall(
         std::max(2000, 60 * (bar->maximum() / std::max(1, bar->pageStep()) + 1)),
         [&] {
             bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep()));
@@ -223,8 +248,9 @@ int openChild(const QString &path, bool withPanel)
         },
         50);
     const double rssScrolled = rssMiB();
-    std::printf("%.1f %.1f %.2f %.2f %.2f %.1f %.1f %d %d %d\n", openMs, rssOpen, firstSearch, later.back(),
-                toolSearch, stall, rssScrolled, steps, list->thumbnails()->cachedCount(), toolMatches);
+    std::printf("%.1f %.1f %.2f %.2f %.2f %.1f %.1f %d %d %d %.1f %.1f\n", openMs, rssOpen, firstSearch,
+                later.back(), toolSearch, stall, rssScrolled, steps, list->thumbnails()->cachedCount(),
+                toolMatches, stallCpu, openCpu);
     return bar->value() == bar->maximum() ? 0 : 1;
 }
 
@@ -277,27 +303,30 @@ int main(int argc, char **argv)
                 QFileInfo(path).size() / 1e6, ms(timer) / 1000);
 
     constexpr int Runs = 3;
-    std::vector<std::vector<double>> with(10), without(2);
+    std::vector<std::vector<double>> with(12), without(3);
     for (int run = 0; run < Runs; ++run) {
-        const QList<double> a = runChild({QStringLiteral("open"), path, QStringLiteral("nopanel")}, 2);
-        const QList<double> b = runChild({QStringLiteral("open"), path, QStringLiteral("panel")}, 10);
+        const QList<double> a = runChild({QStringLiteral("open"), path, QStringLiteral("nopanel")}, 3);
+        const QList<double> b = runChild({QStringLiteral("open"), path, QStringLiteral("panel")}, 12);
         for (int i = 0; i < a.size(); ++i)
             without[i].push_back(a[i]);
         for (int i = 0; i < b.size(); ++i)
             with[i].push_back(b[i]);
     }
     std::printf("medians of %d runs in fresh processes\n", Runs);
-    std::printf("open, first page shown: without list %8.1f ms, with list %8.1f ms (+%.1f ms)\n",
+    std::printf("open, first page and list shown: without list %8.1f ms, with list %8.1f ms (+%.1f ms)\n",
                 median(without[0]), median(with[0]), median(with[0]) - median(without[0]));
+    std::printf("   in the GUI thread's CPU time:   without list %8.1f ms, with list %8.1f ms (+%.1f ms)\n",
+                median(without[2]), median(with[11]), median(with[11]) - median(without[2]));
     std::printf("resident memory after open: without %8.1f MiB, with %8.1f MiB (+%.1f MiB)\n",
                 median(without[1]), median(with[1]), median(with[1]) - median(without[1]));
+    std::printf("search in the window, list painted (CPU time): first %.2f ms, slowest later %.2f ms; "
+                "as the tool, nothing gathered before: %.2f ms (%g match)\n",
+                median(with[2]), median(with[3]), median(with[4]), median(with[9]));
     std::printf(
-        "search in the window: first %.2f ms, slowest later %.2f ms; as the tool: %.2f ms (%g match)\n",
-        median(with[2]), median(with[3]), median(with[4]), median(with[9]));
-    std::printf("list scrolled end to end in %g screens: worst GUI-thread stall %.1f ms (worst run %.1f ms); "
-                "%g thumbnails cached\n",
-                median(with[7]), median(with[5]), *std::max_element(with[5].begin(), with[5].end()),
-                median(with[8]));
+        "list scrolled end to end in %g screens: worst GUI-thread stall %.1f ms wall (worst run %.1f ms), "
+        "%.1f ms of its own CPU (worst run %.1f ms); %g thumbnails cached\n",
+        median(with[7]), median(with[5]), *std::max_element(with[5].begin(), with[5].end()), median(with[10]),
+        *std::max_element(with[10].begin(), with[10].end()), median(with[8]));
     std::printf("resident memory after the scroll: %8.1f MiB (+%.1f MiB over the window without the list)\n",
                 median(with[6]), median(with[6]) - median(without[1]));
     return 0;

@@ -1,12 +1,13 @@
 // The page list beside the notes, driven as a user does: clicks and keys on the list, typing in
 // the search field, moving notes in the editor and undoing it; on the sample review's five notes.
 
-#include "common/scripteddialogs.h"
 #include "io/notesdocument.h"
 #include "io/notesfile.h"
 #include "window/notespagelist.h"
 #include "window/wdgnotes.h"
+#include "window/windowtesthelpers.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QDataWidgetMapper>
 #include <QLineEdit>
@@ -41,6 +42,7 @@ private slots:
     void search();
     void reorderAndUndo_data();
     void reorderAndUndo();
+    void shownStateIsRemembered();
 
 private:
     // The sample in a window, shown and active; in edit mode on a copy, which it saves on close.
@@ -196,6 +198,26 @@ void TestNotesPageList::reorderAndUndo()
     for (int i = 0; i < keys.size(); ++i)
         QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(titles(*window->document()), before);
+}
+
+void TestNotesPageList::shownStateIsRemembered()
+{
+    // Closed with its button, the list stays closed in the next window; the Notes button brings
+    // it back for good. Closing the window itself changes nothing.
+    for (const bool shown : {false, true}) {
+        {
+            const auto window = open(false);
+            QVERIFY(window && panel(*window));
+            QVERIFY(panel(*window)->isVisible() != shown);
+            auto *close =
+                panel(*window)->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+            QAbstractButton *toggle = shown ? WindowTest::button(*window, QStringLiteral("Notes")) : close;
+            QVERIFY(toggle);
+            QTest::mouseClick(toggle, Qt::LeftButton);
+        }
+        const auto window = open(false);
+        QCOMPARE(panel(*window)->isVisible(), shown);
+    }
 }
 
 QTEST_MAIN(TestNotesPageList)

@@ -149,8 +149,9 @@ private:
     QString file;
 };
 
-// The longest gap between turns of the event loop while `work` runs it for `duration` ms.
-std::pair<double, double> worstStall(int duration, const std::function<void()> &tick, int tickMs)
+// The longest gap between turns of the event loop, in wall-clock time and in the GUI thread's own
+// CPU time, while `tick` runs every tickMs until it answers false, and for `after` ms more.
+std::pair<double, double> worstStall(const std::function<bool()> &tick, int tickMs, int after)
 {
     QElapsedTimer clock;
     clock.start();
@@ -170,10 +171,16 @@ std::pair<double, double> worstStall(int duration, const std::function<void()> &
     });
     QTimer ticker;
     ticker.setInterval(tickMs);
-    QObject::connect(&ticker, &QTimer::timeout, tick);
+    qint64 end = -1;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!tick()) {
+            ticker.stop();
+            end = clock.elapsed() + after;
+        }
+    });
     beat.start();
     ticker.start();
-    while (clock.elapsed() < duration)
+    while (end < 0 || clock.elapsed() < end)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return {double(worst) / 1e6, double(worstCpu) / 1e6};
 }
@@ -241,12 +248,14 @@ int openChild(const QString &path, bool withPanel)
     bar->setValue(0);
     int steps = 0;
     const auto [stall, stallCpu] = worstStall(
-        std::max(2000, 60 * (bar->maximum() / std::max(1, bar->pageStep()) + 1)),
         [&] {
+            if (bar->value() == bar->maximum())
+                return false;
             bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep()));
             ++steps;
+            return true;
         },
-        50);
+        50, 1500);
     const double rssScrolled = rssMiB();
     std::printf("%.1f %.1f %.2f %.2f %.2f %.1f %.1f %d %d %d %.1f %.1f\n", openMs, rssOpen, firstSearch,
                 later.back(), toolSearch, stall, rssScrolled, steps, list->thumbnails()->cachedCount(),

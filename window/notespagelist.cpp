@@ -16,11 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -30,6 +32,8 @@ const QString VisibleKey = QStringLiteral("pagelist/visible");
 constexpr QSize ThumbnailSize(80, 45);
 constexpr int PauseMs = 1500;
 constexpr int WarmBatch = 20;
+constexpr int MinimumWidth = 160;
+constexpr int PreferredWidth = 300;
 
 // Status filter entries after "All statuses", in this order.
 constexpr ReviewStatus Statuses[] = {ReviewStatus::Open, ReviewStatus::Question, ReviewStatus::Fixed,
@@ -75,6 +79,8 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     , pictures(new NoteThumbnails(ThumbnailSize, this))
     , settle(new QTimer(this))
     , pause(new QTimer(this))
+    , window(window)
+    , opener(new QToolButton(window))
 {
     setObjectName(QStringLiteral("pageList"));
     // Beside the page in the window's own layout: it can be closed, not floated.
@@ -136,7 +142,7 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     setWidget(panel);
     // Room the window gains goes to the page; short of room the list gives way first.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    setMinimumWidth(160);
+    setMinimumWidth(MinimumWidth);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     pictures->setDevicePixelRatio(devicePixelRatioF());
@@ -203,6 +209,17 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     pause->setInterval(PauseMs);
     connect(pause, &QTimer::timeout, this, &NotesPageList::pageChanged);
     connect(undoStack, &QUndoStack::indexChanged, pause, qOverload<>(&QTimer::start));
+
+    toggleViewAction()->setShortcut(Qt::Key_F9);
+    toggleViewAction()->setShortcutContext(Qt::WindowShortcut);
+    toggleViewAction()->setToolTip(tr("Show or hide the list of notes (F9)"));
+    window->addAction(toggleViewAction());
+    opener->setObjectName(QStringLiteral("pageListOpener"));
+    opener->setArrowType(Qt::RightArrow);
+    opener->setAutoRaise(true);
+    opener->setToolTip(toggleViewAction()->toolTip());
+    connect(opener, &QToolButton::clicked, toggleViewAction(), &QAction::trigger);
+    window->installEventFilter(this);
 
     // Remembered when the user shows or hides the list, not when the window goes.
     setVisible(QSettings().value(VisibleKey, true).toBool());
@@ -337,8 +354,48 @@ bool NotesPageList::isShown(const QGraphicsScene *scene) const
     return shown.isValid() && list->viewport()->rect().intersects(list->visualRect(shown));
 }
 
+void NotesPageList::showEvent(QShowEvent *event)
+{
+    QDockWidget::showEvent(event);
+    place();
+}
+
+void NotesPageList::hideEvent(QHideEvent *event)
+{
+    QDockWidget::hideEvent(event);
+    place();
+}
+
+void NotesPageList::place()
+{
+    QLayout *layout = window->layout();
+    if (!layout || placing)
+        return;
+    const QScopedValueRollback<bool> guard(placing, true);
+    QMargins margins = layout->contentsMargins();
+    if (ownMargin < 0)
+        ownMargin = margins.left();
+    const int extra = margins.left() - ownMargin;
+    // The panel takes what the page can spare, within its bounds; the page keeps its minimum first.
+    const int spare = window->width() - (layout->minimumSize().width() - extra) - layout->spacing();
+    const bool open = !isHidden();
+    const int width = open ? qBound(MinimumWidth, spare, PreferredWidth) : opener->sizeHint().width();
+    const int top = margins.top();
+    if (open)
+        setGeometry(ownMargin, top, width, std::max(0, window->height() - top - margins.bottom()));
+    else
+        opener->setGeometry(QRect(QPoint(ownMargin / 2, top), opener->sizeHint()));
+    opener->setVisible(!open);
+    margins.setLeft(ownMargin + width + layout->spacing());
+    if (margins != layout->contentsMargins())
+        layout->setContentsMargins(margins);
+}
+
 bool NotesPageList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == window && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                              event->type() == QEvent::LayoutRequest))
+        place();
     if (event->type() != QEvent::KeyPress)
         return QDockWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

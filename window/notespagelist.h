@@ -4,7 +4,11 @@
 // line of its comment and its review status, the current note highlighted. A click, Enter or the
 // arrow keys go to a note; a search field (Ctrl+F) and the status and assignee filters narrow the
 // list; in edit mode a note is dragged (or moved with Ctrl+Up and Ctrl+Down) to another place as
-// an undo step. The user can hide the panel; whether it is shown is remembered.
+// an undo step. The user can hide the panel (its close button, F9); whether it is shown is
+// remembered.
+//
+// The window's own widget tree is fixed (hosts and their scripts know it), so the panel is no part of
+// its layouts: it sits in the window's left margin, which it widens to its own width.
 
 #include <QDockWidget>
 
@@ -22,6 +26,7 @@ class QLineEdit;
 class QListView;
 class QSortFilterProxyModel;
 class QTimer;
+class QToolButton;
 class QUndoStack;
 class QGraphicsScene;
 
@@ -50,6 +55,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The close button: the list stays hidden in later sessions too.
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void applyFilter();
@@ -60,6 +67,8 @@ private:
     void pageChanged();
     void moveNote(int from, int to);
     bool isShown(const QGraphicsScene *scene) const;
+    // Puts the panel, or the button that opens it, into the window's left margin.
+    void place();
 
     NotesDocument *document;
     QDataWidgetMapper *mapper;
@@ -78,5 +87,9 @@ private:
     QTimer *settle; // coalesces the count and the assignee names after rows change
     QTimer *pause;  // the page shown is drawn again a moment after its last edit
     QGraphicsScene *shownScene = nullptr;
+    QWidget *window;
+    QToolButton *opener; // in the margin while the panel is closed
+    int ownMargin = -1;  // the window layout's left margin without the panel
+    bool placing = false;
     bool following = false;
 };

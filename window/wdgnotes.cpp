@@ -29,7 +29,6 @@
 #include <QStandardItemModel>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -252,12 +251,8 @@ void WdgNotes::createLayout()
              clearNotesButton, firstNoteButton, lastNoteButton, saveUrfButton, saveImagesButton,
              hideWindowCheck, sendViewCheck})
         buttonColumn->addWidget(w);
-    auto *listButton = new QToolButton(this);
-    listButton->setDefaultAction(pageList->toggleViewAction());
-    buttonColumn->addWidget(listButton);
 
     auto *windowLayout = new QHBoxLayout;
-    windowLayout->addWidget(pageList);
     windowLayout->addWidget(splitter);
     windowLayout->addLayout(buttonColumn);
     setLayout(windowLayout);

@@ -202,7 +202,7 @@ void TestNotesPageList::reorderAndUndo()
 
 void TestNotesPageList::shownStateIsRemembered()
 {
-    // Closed with its button, the list stays closed in the next window; the Notes button brings
+    // Closed with its button, the list stays closed in the next window; the button left in its place brings
     // it back for good. Closing the window itself changes nothing.
     for (const bool shown : {false, true}) {
         {
@@ -211,7 +211,8 @@ void TestNotesPageList::shownStateIsRemembered()
             QVERIFY(panel(*window)->isVisible() != shown);
             auto *close =
                 panel(*window)->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
-            QAbstractButton *toggle = shown ? WindowTest::button(*window, QStringLiteral("Notes")) : close;
+            auto *opener = window->findChild<QAbstractButton *>(QStringLiteral("pageListOpener"));
+            QAbstractButton *toggle = shown ? opener : close;
             QVERIFY(toggle);
             QTest::mouseClick(toggle, Qt::LeftButton);
         }

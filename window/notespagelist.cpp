@@ -83,7 +83,7 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     , opener(new QToolButton(window))
 {
     setObjectName(QStringLiteral("pageList"));
-    // Beside the page in the window's own layout: it can be closed, not floated.
+    // In the window's margin, with no main window to dock to: it can be closed, not floated.
     setFeatures(QDockWidget::DockWidgetClosable);
     notes->setBusy(std::move(reading));
     filter = new FilterProxy(index, this);
@@ -140,8 +140,6 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     layout->addWidget(count);
     layout->addWidget(list);
     setWidget(panel);
-    // Room the window gains goes to the page; short of room the list gives way first.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setMinimumWidth(MinimumWidth);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

@@ -311,7 +311,7 @@ int main(int argc, char **argv)
     std::printf("%s: file %.1f MB (made in %.0f s)\n", qPrintable(QFileInfo(path).fileName()),
                 QFileInfo(path).size() / 1e6, ms(timer) / 1000);
 
-    constexpr int Runs = 3;
+    constexpr int Runs = 5;
     std::vector<std::vector<double>> with(12), without(3);
     for (int run = 0; run < Runs; ++run) {
         const QList<double> a = runChild({QStringLiteral("open"), path, QStringLiteral("nopanel")}, 3);

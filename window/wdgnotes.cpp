@@ -10,6 +10,7 @@
 #include "window/notesfiles.h"
 #include "window/noteskeeper.h"
 #include "window/notesreviewpanel.h"
+#include "window/notespagelist.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 #include "window/widgetdialogs.h"
@@ -59,6 +60,9 @@ WdgNotes::WdgNotes(const QString &fileName, int viewOnlyMode, QWidget *parent)
     if (viewOnly)
         applyViewOnly();
     createEditorControls();
+    pageList = new NotesPageList(
+        notesDocument, noteMapper, undoStack, titleEdit, !viewOnly,
+        [this] { return files->isReadingPages(); }, this);
     createLayout();
     createExporter();
     createKeys();

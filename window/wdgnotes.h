@@ -43,6 +43,7 @@ class NotesKeeper;
 class NotesExporter;
 class NotesFiles;
 class NotesReviewPanel;
+class NotesPageList;
 class NotesStyleBar;
 class NotesZoomStrip;
 class NotesDocument;
@@ -306,6 +307,7 @@ private:
     bool standalone = false;
     NotesZoomStrip *zoomStrip = nullptr;
     NotesExporter *exporter = nullptr;
+    NotesPageList *pageList = nullptr;
     QLabel *emptyHint = nullptr;
     QSplitter *pageSplitter = nullptr;
     // Drops on the window and the view, Ctrl+wheel on the view.

@@ -115,6 +115,8 @@ private slots:
     void runsWithoutDisplay();
     void targetsAndInputs_data();
     void targetsAndInputs();
+    void list_data();
+    void list();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -509,6 +511,42 @@ void TestQuillmarkTool::runsWithoutDisplay()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(QJsonDocument::fromJson(run.out).object().value(QStringLiteral("pages")).toArray().size(), 5);
+}
+
+void TestQuillmarkTool::list_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+
+    const QString in = QStringLiteral("{sample}");
+    QTest::newRow("every note") << QStringList{in} << 0
+                                << QByteArray("1\topen\tBoard overview: top side\n"
+                                              "2\topen\tU1 fan-out: via in pad\n"
+                                              "3\topen\tVDD neck between U2 and U1\n"
+                                              "4\topen\tTP1 inside the keep-out of H2\n"
+                                              "5\topen\tJ1 from both sides\n");
+    QTest::newRow("drawn text, any case")
+        << QStringList{in, QStringLiteral("--match"), QStringLiteral("3V3_sense"), QStringLiteral("--status"),
+                       QStringLiteral("OPEN")}
+        << 0 << QByteArray("5\topen\tJ1 from both sides\n");
+    QTest::newRow("nothing matches") << QStringList{in, QStringLiteral("--status"), QStringLiteral("fixed")}
+                                     << 1 << QByteArray();
+    QTest::newRow("unknown status") << QStringList{in, QStringLiteral("--status"), QStringLiteral("done")}
+                                    << 2 << QByteArray();
+    QTest::newRow("missing file") << QStringList{QStringLiteral("{tmp}/none.nts")} << 2 << QByteArray();
+}
+
+void TestQuillmarkTool::list()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    for (QString &argument : arguments)
+        argument = expand(argument);
+    const ToolRun run = runTool(QStringList{QStringLiteral("list")} + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
 }
 
 QTEST_MAIN(TestQuillmarkTool)

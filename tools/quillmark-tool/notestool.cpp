@@ -4,6 +4,7 @@
 #include "base/progress.h"
 #include "io/notesfile.h"
 #include "io/notesrender.h"
+#include "io/notessearch.h"
 #include "tools/quillmark-tool/loadednotes.h"
 #include "tools/quillmark-tool/notesjson.h"
 #include "urf/notesexport.h"
@@ -42,6 +43,15 @@ const char *const Commands =
     "                          back into the status of the notes they were exported\n"
     "                          from, and say how many notes changed. The notes are\n"
     "                          written to OUT, or back to IN when notes changed.\n"
+    "  list IN.nts [--match TEXT] [--status WORD]\n"
+    "                          Print one line per matching note, in page order:\n"
+    "                          number, status word and title, tab-separated. TEXT\n"
+    "                          is looked for, ignoring case, in titles, comments,\n"
+    "                          text drawn on the pages and replies; WORD is open,\n"
+    "                          question, fixed, accepted or rejected (a note without\n"
+    "                          review data is open). Exit status 0 when a note\n"
+    "                          matched, 1 when none did, 2 for bad arguments or an\n"
+    "                          unreadable or damaged file.\n"
     "  images IN.nts DIR [--width W --height H]\n"
     "                          Write the image set into DIR (made when missing):\n"
     "                          image_N.png, title_N.txt, date_N.txt and\n"
@@ -77,11 +87,12 @@ const Command KnownCommands[] = {
     {"pdf", 2, "pdf IN.nts OUT.pdf [--page N] [--paper A4|Letter|A3] [--landscape] [--comments]"},
     {"images", 2, "images IN.nts DIR [--width W --height H]"},
     {"verdicts", 2, "verdicts IN.nts RESULT [-o OUT.nts]"},
+    {"list", 1, "list IN.nts [--match TEXT] [--status WORD]"},
 };
 
 constexpr int PdfResolution = 1200;
 
-const char *const CommandNames = "dump, urf, resave, pdf, images or verdicts";
+const char *const CommandNames = "dump, urf, resave, pdf, images, verdicts or list";
 
 // Pictures are bounded by the reader; a size asked for on the command line is bounded here, so
 // that a typing error cannot ask for gigabytes.
@@ -163,11 +174,16 @@ int NotesTool::run(const QStringList &arguments)
     const QCommandLineOption outOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                                        QStringLiteral("verdicts: write the notes to OUT.nts."),
                                        QStringLiteral("OUT.nts"));
-    for (const QCommandLineOption &option :
-         {pageOption, paperOption, landscapeOption, commentsOption, widthOption, heightOption, outOption})
+    const QCommandLineOption matchOption(QStringLiteral("match"),
+                                         QStringLiteral("list: only notes that contain TEXT."),
+                                         QStringLiteral("TEXT"));
+    const QCommandLineOption statusOption(
+        QStringLiteral("status"), QStringLiteral("list: only notes of this status."), QStringLiteral("WORD"));
+    for (const QCommandLineOption &option : {pageOption, paperOption, landscapeOption, commentsOption,
+                                             widthOption, heightOption, outOption, matchOption, statusOption})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("dump, urf, resave, pdf, images or verdicts."));
+                                 QStringLiteral("dump, urf, resave, pdf, images, verdicts or list."));
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("The command's files."),
                                  QStringLiteral("[arguments...]"));
 
@@ -216,8 +232,23 @@ int NotesTool::run(const QStringList &arguments)
     }
     if (name != QLatin1String("verdicts") && parser.isSet(outOption))
         return usageError(QStringLiteral("-o is an option of verdicts"));
+    const bool isList = name == QLatin1String("list");
+    for (const QCommandLineOption &option : {matchOption, statusOption}) {
+        if (!isList && parser.isSet(option))
+            return usageError(QStringLiteral("--%1 is an option of list").arg(option.names().constFirst()));
+    }
     if (!setUpClock())
         return UsageError;
+    if (isList) {
+        NotesFilter filter;
+        filter.text = parser.value(matchOption);
+        filter.byStatus = parser.isSet(statusOption);
+        if (filter.byStatus && !NotesSearch::statusFromWord(parser.value(statusOption), &filter.status))
+            return usageError(
+                QStringLiteral("--status must be open, question, fixed, accepted or rejected, not \"%1\"")
+                    .arg(parser.value(statusOption)));
+        return finish(list(positional.at(0), filter));
+    }
 
     if (name == QLatin1String("verdicts")) {
         const QString outName = parser.isSet(outOption) ? parser.value(outOption) : QString();
@@ -331,6 +362,31 @@ int NotesTool::dump(const QString &fileName)
         return Failure;
     }
     return Success;
+}
+
+int NotesTool::list(const QString &fileName, const NotesFilter &filter)
+{
+    LoadedNotes notes;
+    // A list of part of the notes would look like the whole list: the file is bad input.
+    if (!notes.load(fileName)) {
+        complain(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), notes.problem()));
+        return UsageError;
+    }
+    const NotesDocument &document = notes.document();
+    const QList<int> rows = NotesSearch::matchingRows(document, filter);
+    QByteArray lines;
+    for (int row : rows) {
+        // One line a note, whatever the title holds.
+        QString title = document.title(row);
+        title.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        title.remove(QLatin1Char('\r'));
+        lines += QStringLiteral("%1\t%2\t%3\n")
+                     .arg(row + 1)
+                     .arg(NotesSearch::statusWord(document.review(row).status), title)
+                     .toUtf8();
+    }
+    print(lines);
+    return rows.isEmpty() ? Failure : Success;
 }
 
 int NotesTool::exportUrf(const QString &fileName, const QString &outName)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class LoadedNotes;
+struct NotesFilter;
 class QIODevice;
 
 // The command line of quillmark-tool: parses the arguments, runs one subcommand on the same notes
@@ -19,6 +20,7 @@ class QIODevice;
 //   pdf IN.nts OUT.pdf     the PDF document of the window's export
 //   images IN.nts DIR      the image set of the window's export, rendered instead of grabbed
 //   verdicts IN.nts RESULT the verdicts of a result file read back into the notes' status
+//   list IN.nts            one line per note matching --match TEXT and --status WORD
 class NotesTool
 {
 public:
@@ -53,6 +55,8 @@ private:
     int exportImages(const QString &fileName, const QString &dirName, const QSize &size);
     // Writes the notes with the verdicts read to outName, or back to fileName when outName is empty.
     int readVerdicts(const QString &fileName, const QString &resultName, const QString &outName);
+    // Exit status 0 when a note matched, 1 when none did, 2 for an unreadable or damaged file.
+    int list(const QString &fileName, const NotesFilter &filter);
 
     // The file to write for outName: the name, or the file a link points to when that is of the
     // kind written. Empty, and reported, when outName must not be written: no regular file, a link

@@ -18,6 +18,10 @@ class QIODevice;
 //   resave IN.nts OUT.nts  read and write again in the current format
 //   pdf IN.nts OUT.pdf     the PDF document of the window's export
 //   images IN.nts DIR      the image set of the window's export, rendered instead of grabbed
+//   report IN.nts OUT      a CSV or HTML report of the review
+//   diff-text IN.nts       the notes as stable text, for git diff
+//   merge BASE OURS THEIRS -o OUT
+//                          three-way merge of a notes file, for git merge (its own exit statuses)
 class NotesTool
 {
 public:
@@ -25,6 +29,9 @@ public:
         Success = 0,
         Failure = 1,    // input unreadable or damaged, output not written
         UsageError = 2, // bad arguments or environment
+        // merge answers as a git merge driver must:
+        MergeConflicts = 1, // merged, with conflict copies
+        MergeBadInput = 2,  // an input unreadable, damaged or of another format; OUT not written
     };
 
     // out and err receive standard output and standard error; progress of long work is shown on
@@ -50,6 +57,10 @@ private:
     };
     int exportPdf(const QString &fileName, const QString &outName, const PdfRequest &request);
     int exportImages(const QString &fileName, const QString &dirName, const QSize &size);
+    int writeReport(const QString &fileName, const QString &outName);
+    int diffText(const QString &fileName);
+    int merge(const QString &baseName, const QString &oursName, const QString &theirsName,
+              const QString &outName);
 
     // The file to write for outName: the name, or the file a link points to when that is of the
     // kind written. Empty, and reported, when outName must not be written: no regular file, a link

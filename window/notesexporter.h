@@ -13,7 +13,8 @@ class QPrinter;
 class NotesDocument;
 class QWidget;
 
-// The exports of the notes window: the review result (URF), one picture per page, and the PDF.
+// The exports of the notes window: the review result (URF), one picture per page, the PDF and the
+// report (HTML or CSV).
 // Asks the user where and how, then calls the writers; the window tells it what it shows.
 class NotesExporter : public QObject
 {
@@ -40,6 +41,7 @@ public:
     void saveUrf();
     void saveImages();
     void exportPdf();
+    void exportReport();
 
 private:
     // Warns about the verdicts of an existing result file that could not be carried over.

@@ -9,6 +9,7 @@
 #include "scene/wdgmovecommand.h"
 #include "scene/wdgpagecommand.h"
 #include "scene/wdgrotatecommand.h"
+#include "window/notesexporter.h"
 #include "window/notesfiles.h"
 #include "window/notesstylebar.h"
 
@@ -36,6 +37,10 @@ void WdgNotes::createActions()
     exportPdfAction->setObjectName(QStringLiteral("exportPdfAction"));
     exportPdfAction->setToolTip(tr("Export Notes to PDF"));
     connect(exportPdfAction, &QAction::triggered, this, &WdgNotes::onExportToPdf);
+    // For the viewer too: anyone can hand a report to someone without Quillmark.
+    exportReportAction = new QAction(tr("Export report..."), this);
+    exportReportAction->setObjectName(QStringLiteral("exportReportAction"));
+    connect(exportReportAction, &QAction::triggered, this, [this] { exporter->exportReport(); });
 
     // This one path has no slash after the colon; it is used as it stands.
     shrinkAction = new QAction(QIcon(QStringLiteral(":Images/Images/repaint.png")), tr("Shrink"), this);
@@ -236,6 +241,7 @@ bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
 void WdgNotes::fillToolbars()
 {
     mainToolbar->addAction(exportPdfAction);
+    mainToolbar->addAction(exportReportAction);
     mainToolbar->addAction(shrinkAction);
     mainToolbar->addAction(removeAction);
     styleBar->addTo(mainToolbar);

@@ -120,7 +120,7 @@ QStringList noteLines(const NotesDocument &document, int row)
     lines << QStringLiteral("author %1").arg(oneLine(review.author));
     lines << QStringLiteral("assignee %1").arg(oneLine(review.assignee));
     const QRectF view = document.viewRect(row);
-    lines << (document.hasViewRect(row)
+    lines << (document.hasViewRect(row) && !view.isNull()
                   ? QStringLiteral("view %1 %2 %3")
                         .arg(point(view.topLeft()), number(view.width()), number(view.height()))
                   : QStringLiteral("view none"));

@@ -1,56 +1,10 @@
 // Three versions of a review merged note by note, and the text form the merge and a diff compare.
 
-#include "io/notesdifftext.h"
 #include "io/notesmerge.h"
-#include "notestestkit.h"
+#include "notesnotation.h"
 #include "scene/notesarrow.h"
 
 #include <QtTest>
-
-namespace {
-
-// Notes written as "id/title/comment/status/replies;...": id a digit or "-" for none, status
-// O(pen), Q(uestion) or F(ixed), replies as author and minute ("ann1,bob2").
-void fill(TestKit::PageModel &document, const QString &notes)
-{
-    for (const QString &text : notes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList f = text.split(QLatin1Char('/'));
-        QGraphicsScene *scene = document.appendPage(f[1], QStringLiteral("01.02.2024 10:30"), f[2]);
-        TestKit::addPicture(scene, TestKit::solidPixmap(20, 10, Qt::darkBlue), QPointF(), {}, false);
-        if (f[0] == QLatin1String("-"))
-            continue;
-        Review review;
-        review.id = QUuid(QStringLiteral("{00000000-0000-0000-0000-00000000000%1}").arg(f[0]));
-        review.status = QStringLiteral("OQF").indexOf(f[3]) == 1   ? ReviewStatus::Question
-                        : QStringLiteral("OQF").indexOf(f[3]) == 2 ? ReviewStatus::Fixed
-                                                                   : ReviewStatus::Open;
-        for (const QString &reply : f[4].split(QLatin1Char(','), Qt::SkipEmptyParts))
-            review.replies << ReviewReply{
-                reply.chopped(1), QDateTime(QDate(2024, 3, 1), QTime(9, reply.right(1).toInt()), Qt::UTC),
-                QStringLiteral("r")};
-        document.setReview(document.pageCount() - 1, review);
-    }
-}
-
-// "title/comment/status/replies;..." of each note.
-QString described(const NotesDocument &document)
-{
-    QStringList notes;
-    for (int r = 0; r < document.pageCount(); ++r) {
-        QStringList replies;
-        for (const ReviewReply &reply : document.review(r).replies)
-            replies << reply.author + QString::number(reply.time.time().minute());
-        const QStringList lines = NotesDiffText::noteLines(document, r);
-        notes << QStringList{document.title(r),
-                             lines.filter(QStringLiteral("comment ")).join(QString()).mid(8),
-                             lines.filter(QStringLiteral("status ")).constFirst().mid(7).left(1),
-                             replies.join(QLatin1Char(','))}
-                     .join(QLatin1Char('/'));
-    }
-    return notes.join(QLatin1Char(';'));
-}
-
-} // namespace
 
 class TestNotesMerge : public QObject
 {
@@ -111,12 +65,12 @@ void TestNotesMerge::merge()
     QFETCH(QString, merged);
     QFETCH(int, conflicts);
     TestKit::PageModel documents[3];
-    fill(documents[0], base);
-    fill(documents[1], ours);
-    fill(documents[2], theirs);
+    NotesNotation::fill(documents[0], base);
+    NotesNotation::fill(documents[1], ours);
+    NotesNotation::fill(documents[2], theirs);
     TestKit::PageModel result;
     const int copies = NotesMerge::merge(documents[0], documents[1], documents[2], result).conflictCopies;
-    QCOMPARE(described(result) + QStringLiteral(" %1").arg(copies),
+    QCOMPARE(NotesNotation::described(result) + QStringLiteral(" %1").arg(copies),
              merged + QStringLiteral(" %1").arg(conflicts));
 }
 
@@ -141,7 +95,7 @@ void TestNotesMerge::diffTextShowsOneChange()
     QFETCH(QString, removed);
     QFETCH(QString, added);
     TestKit::PageModel document;
-    fill(document, QStringLiteral("1/A/x/O/ann1"));
+    NotesNotation::fill(document, QStringLiteral("1/A/x/O/ann1"));
     document.scene(0)->addItem(new NotesArrow(QLineF(10, 20, 30, 40), Qt::red, QPointF()));
     const QString before = NotesDiffText::text(document);
     TestKit::PageModel reread;

@@ -19,9 +19,7 @@ inline void fill(TestKit::PageModel &document, const QString &notes)
             continue;
         Review review;
         review.id = QUuid(QStringLiteral("{00000000-0000-0000-0000-00000000000%1}").arg(f[0]));
-        review.status = QStringLiteral("OQF").indexOf(f[3]) == 1   ? ReviewStatus::Question
-                        : QStringLiteral("OQF").indexOf(f[3]) == 2 ? ReviewStatus::Fixed
-                                                                   : ReviewStatus::Open;
+        review.status = ReviewStatus(qMax(0, QStringLiteral("OQF").indexOf(f[3])));
         for (const QString &reply : f[4].split(QLatin1Char(','), Qt::SkipEmptyParts))
             review.replies << ReviewReply{
                 reply.chopped(1), QDateTime(QDate(2024, 3, 1), QTime(9, reply.right(1).toInt()), Qt::UTC),

@@ -37,11 +37,9 @@ inline QString described(const NotesDocument &document)
         for (const ReviewReply &reply : document.review(r).replies)
             replies << reply.author + QString::number(reply.time.time().minute());
         const QStringList lines = NotesDiffText::noteLines(document, r);
-        notes << QStringList{document.title(r),
-                             lines.filter(QStringLiteral("comment ")).join(QString()).mid(8),
-                             lines.filter(QStringLiteral("status ")).constFirst().mid(7).left(1),
-                             replies.join(QLatin1Char(','))}
-                     .join(QLatin1Char('/'));
+        notes << document.title(r) + '/' + lines.filter(QStringLiteral("comment ")).join(QString()).mid(8) +
+                     '/' + lines.filter(QStringLiteral("status ")).constFirst().at(7) + '/' +
+                     replies.join(',');
     }
     return notes.join(QLatin1Char(';'));
 }

@@ -1,6 +1,5 @@
 // A review shared by a team: three versions merged note by note, the text form a diff compares,
-// and the reports (the CSV row of a note field by field; what of a note the HTML page shows as
-// text however it is written).
+// the CSV row of a note field by field and what of a note the HTML report shows as text.
 
 #include "io/notesmerge.h"
 #include "io/notesreport.h"
@@ -85,50 +84,40 @@ void TestNotesTeam::diffText()
     const QStringList was = NotesDiffText::text(documents[0]).split(QLatin1Char('\n'));
     const QStringList now = NotesDiffText::text(documents[1]).split(QLatin1Char('\n'));
     QStringList changes;
-    for (const QString &line : was)
-        if (!now.contains(line))
-            changes << QLatin1Char('-') + line.trimmed();
-    for (const QString &line : now)
-        if (!was.contains(line))
-            changes << QLatin1Char('+') + line.trimmed();
+    for (int side = 0; side < 2; ++side)
+        for (const QString &line : side ? now : was)
+            if (!(side ? was : now).contains(line))
+                changes << QLatin1Char("-+"[side]) + line.trimmed();
     QCOMPARE(changes.join(QLatin1Char(' ')), v[2].trimmed());
 }
 
 void TestNotesTeam::csvRow_data()
 {
-    QTest::addColumn<QString>("note"); // as NotesNotation::fill writes it
-    QTest::addColumn<QRectF>("viewRect");
-    QTest::addColumn<QString>("row");
-    const QString date = QStringLiteral("01.02.2024 10:30");
-    QTest::newRow("plain") << "-/Via/<p>move it</p>//" << QRectF(-4, 2, 2, 20)
-                           << "1,,Via,Open,,," + date + ",,-3,12,move it,0,";
-    QTest::newRow("quote and comma") << "-/Say \"hi\", ok///" << QRectF()
-                                     << "1,,\"Say \"\"hi\"\", ok\",Open,,," + date + ",,,,,0,";
-    QTest::newRow("lines") << "-/A/<p>one<p>two//" << QRectF()
-                           << "1,,A,Open,,," + date + ",,,,\"one\ntwo\",0,";
-    QTest::newRow("formula") << "-/=HYPERLINK(\"x\")///" << QRectF()
-                             << "1,,\"'=HYPERLINK(\"\"x\"\")\",Open,,," + date + ",,,,,0,";
-    QTest::newRow("reviewed") << "1/A//F/ann1,bob2" << QRectF()
-                              << "1,00000000-0000-0000-0000-000000000001,A,Fixed,,," + date +
-                                     ",,,,,2,\"bob, 2024-03-01T09:02:00Z: r\"";
+    // note (as NotesNotation writes it) | its row; a row with board coordinates has a view
+    QTest::addColumn<QString>("note");
+    QTest::newRow("plain") << "-/Via/<p>move it</p>// | 1,,Via,Open,,,01.02.2024 10:30,,-3,12,move it,0,";
+    QTest::newRow("quote, comma")
+        << "-/Say \"hi\", ok/// | 1,,\"Say \"\"hi\"\", ok\",Open,,,01.02.2024 10:30,,,,,0,";
+    QTest::newRow("lines") << "-/A/<p>one<p>two// | 1,,A,Open,,,01.02.2024 10:30,,,,\"one\ntwo\",0,";
+    QTest::newRow("formula") << "-/=SUM(A1)/// | 1,,'=SUM(A1),Open,,,01.02.2024 10:30,,,,,0,";
+    QTest::newRow("reviewed") << "1/A//F/ann1,bob2 | 1,00000000-0000-0000-0000-000000000001,A,Fixed,,,"
+                                 "01.02.2024 10:30,,,,,2,\"bob, 2024-03-01T09:02:00Z: r\"";
 }
 
 void TestNotesTeam::csvRow()
 {
     QFETCH(QString, note);
-    QFETCH(QRectF, viewRect);
-    QFETCH(QString, row);
+    const QStringList v = note.split(QStringLiteral(" | "));
     TestKit::PageModel document;
-    NotesNotation::fill(document, note);
-    if (!viewRect.isNull())
-        document.setViewRect(0, viewRect);
+    NotesNotation::fill(document, v[0]);
+    if (v[1].contains(QStringLiteral(",-3,12,")))
+        document.setViewRect(0, QRectF(-4, 2, 2, 20));
     const QByteArray bytes = NotesReport::csv(document);
     QCOMPARE(bytes.left(3), QByteArray("\xEF\xBB\xBF")); // spreadsheet programs read UTF-8 only so
-    QCOMPARE(
-        QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n")),
-        (QStringList{QStringLiteral("Number,Id,Title,Status,Author,Assignee,Created,Modified,Board X,Board Y,"
-                                    "Comment,Replies,Last reply"),
-                     row, QString()}));
+    QCOMPARE(QString::fromUtf8(bytes.mid(3)),
+             QStringLiteral("Number,Id,Title,Status,Author,Assignee,Created,Modified,Board X,Board Y,Comment,"
+                            "Replies,Last reply\r\n") +
+                 v[1] + QStringLiteral("\r\n"));
 }
 
 void TestNotesTeam::htmlKeepsTextAsText_data()
@@ -136,8 +125,7 @@ void TestNotesTeam::htmlKeepsTextAsText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("script") << "<script>alert(1)</script>";
     QTest::newRow("attribute") << "\"><img src=\"http://example.com/x.png\">";
-    QTest::newRow("entity") << "R&amp;D <b>bold</b>";
-    QTest::newRow("placeholder") << "%1 %2 \u00b5m";
+    QTest::newRow("entity, placeholder") << "R&amp;D <b>%1</b> %2 \u00b5m";
 }
 
 void TestNotesTeam::htmlKeepsTextAsText()

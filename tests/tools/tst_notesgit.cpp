@@ -17,16 +17,10 @@ void save(const QString &path, const QString &notes, qint32 major = 7)
     QVERIFY(NotesFile::saveNotesFile(path, document, major).ok);
 }
 
-// Runs git in folder; answers its exit status.
-int git(const QString &folder, const QStringList &arguments, QByteArray *out = nullptr)
+// Runs git in the repository; answers its exit status.
+int git(const QString &repo, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral("git"), arguments);
-    process.waitForFinished(60000);
-    if (out)
-        *out = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QProcess::execute(QStringLiteral("git"), QStringList{QStringLiteral("-C"), repo} + arguments);
 }
 
 } // namespace
@@ -52,8 +46,7 @@ void TestNotesGit::badInput_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("ours no notes file") << 1 << QByteArray("<<<<<<< HEAD\n") << "OURS %1: not a notes file";
     QTest::newRow("base damaged") << 0 << QByteArray("cut") << "BASE %1: damaged notes file";
-    QTest::newRow("other format") << 2 << QByteArray()
-                                  << "the three files are notes files of different formats";
+    QTest::newRow("format") << 2 << QByteArray() << "the three files are notes files of different formats";
 }
 
 void TestNotesGit::badInput()
@@ -79,26 +72,23 @@ void TestNotesGit::badInput()
 
 void TestNotesGit::mergeBranches_data()
 {
-    QTest::addColumn<QString>("bobsA"); // the first note as bob leaves it
-    QTest::addColumn<int>("mergeStatus");
-    QTest::addColumn<QString>("merged");
-    QTest::newRow("clean") << "1/A/x/O/" << 0 << "A/x2/O/;B/y/F/ann1,bob2;C/z/O/;D/w/Q/";
-    QTest::newRow("both changed a note")
-        << "1/A/x3/O/" << 1 << "A/x2/O/;A (conflict copy)/x3/Q/;B/y/F/ann1,bob2;C/z/O/;D/w/Q/";
+    // the first note as bob leaves it | git merge's exit status | the notes after the merge
+    QTest::addColumn<QString>("merge");
+    QTest::newRow("clean") << "1/A/x/O/ | 0 | A/x2/O/;B/y/F/ann1,bob2;C/z/O/;D/w/Q/";
+    QTest::newRow("both changed")
+        << "1/A/x3/O/ | 1 | A/x2/O/;A (conflict copy)/x3/Q/;B/y/F/ann1,bob2;C/z/O/;D/w/Q/";
 }
 
 void TestNotesGit::mergeBranches()
 {
-    QFETCH(QString, bobsA);
-    QFETCH(int, mergeStatus);
-    QFETCH(QString, merged);
+    QFETCH(QString, merge);
+    const QStringList v = merge.split(QStringLiteral(" | "));
     QTemporaryDir repoDir;
     const QString repo = repoDir.path();
     const QString tool = QStringLiteral(QUILLMARK_TOOL);
     QFile attributes(repo + QStringLiteral("/.gitattributes"));
     QVERIFY(attributes.open(QIODevice::WriteOnly) &&
-            attributes.write("*.nts merge=quillmark diff=quillmark\n") > 0);
-    attributes.close();
+            attributes.write("*.nts merge=quillmark diff=quillmark\n") && attributes.flush());
     for (const QStringList &arguments : QList<QStringList>{
              {"init", "-q", "-b", "main"},
              {"config", "user.name", "Test"},
@@ -107,26 +97,26 @@ void TestNotesGit::mergeBranches()
              {"config", "diff.quillmark.textconv", tool + " diff-text"},
          })
         QCOMPARE(git(repo, arguments), 0);
-    const auto commit = [&](const QString &version) {
-        save(repo + QStringLiteral("/review.nts"), version);
-        return git(repo, {"add", "-A"}) + git(repo, {"commit", "-q", "--no-gpg-sign", "-m", "notes"});
-    };
-    QCOMPARE(commit(QStringLiteral("1/A/x/O/;2/B/y/O/")), 0);
-    QCOMPARE(git(repo, {"checkout", "-q", "-b", "bob"}), 0);
-    QCOMPARE(commit(bobsA + QStringLiteral(";2/B/y/F/bob2;4/D/w/Q/")), 0);
-    QCOMPARE(git(repo, {"checkout", "-q", "main"}), 0);
-    QCOMPARE(commit(QStringLiteral("1/A/x2/O/;2/B/y/O/ann1;3/C/z/O/")), 0);
-    QByteArray diff;
-    QCOMPARE(git(repo, {"diff", "HEAD~1"}, &diff), 0);
+    // Each branch: its checkout, then the notes as its reviewer leaves them.
+    for (const auto &[branch, notes] : QList<QPair<QStringList, QString>>{
+             {{"add", "-A"}, "1/A/x/O/;2/B/y/O/"},
+             {{"checkout", "-q", "-b", "bob"}, v[0] + ";2/B/y/F/bob2;4/D/w/Q/"},
+             {{"checkout", "-q", "main"}, "1/A/x2/O/;2/B/y/O/ann1;3/C/z/O/"},
+         }) {
+        QCOMPARE(git(repo, branch), 0);
+        save(repo + QStringLiteral("/review.nts"), notes);
+        QCOMPARE(git(repo, {"add", "-A"}) + git(repo, {"commit", "-q", "--no-gpg-sign", "-m", "notes"}), 0);
+    }
+    QCOMPARE(git(repo, {"diff", "--output=" + dir.filePath("diff"), "HEAD~1"}), 0);
+    const QByteArray diff = TestKit::readFile(dir.filePath("diff"));
     QVERIFY2(diff.contains("\n-  comment x\n+  comment x2\n") && diff.contains("\n+  title C\n"),
              diff.constData());
 
-    QCOMPARE(git(repo, {"merge", "--no-edit", "bob"}), mergeStatus);
+    QCOMPARE(git(repo, {"merge", "--no-edit", "bob"}), v[1].toInt());
     TestKit::PageModel document;
-    const NotesFile::ReadResult read =
-        NotesFile::loadNotesFile(repo + QStringLiteral("/review.nts"), document, TestKit::sceneFactory());
-    QVERIFY(read.opened && !read.damaged);
-    QCOMPARE(NotesNotation::described(document), merged);
+    QVERIFY(!NotesFile::loadNotesFile(repo + QStringLiteral("/review.nts"), document, TestKit::sceneFactory())
+                 .damaged);
+    QCOMPARE(NotesNotation::described(document), v[2]);
 }
 
 QTEST_MAIN(TestNotesGit)

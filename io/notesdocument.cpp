@@ -22,6 +22,12 @@ NotesDocument::NotesDocument(QObject *parent)
     , pages(new QStandardItemModel(this))
 {
     connect(pages, &QStandardItemModel::dataChanged, this, &NotesDocument::tellChange);
+    // The model only tells real changes (a value written back unchanged is no change); review
+    // changes carry their own times.
+    connect(this, &NotesDocument::noteChanged, this, [this](int row, Part part) {
+        if (part != Part::Review && programChanges == 0)
+            noteEdited(row);
+    });
 }
 
 void NotesDocument::tellChange(const QModelIndex &topLeft, const QModelIndex &bottomRight,

@@ -122,8 +122,28 @@ public:
     // The review data of a note made now by author: a new id, created and modified now (UTC).
     static Review newReview(const QString &author);
     // Records that a note was edited: gives it an id if it has none yet and sets its modified
-    // time. Review changes set modified themselves.
+    // time. Review changes set modified themselves. Every change of a note's title, date, comment
+    // or page data told by noteChanged is recorded so, except while a ProgramChanges lives.
     void noteEdited(int row);
+
+    // While one lives, the changes made to notes are the program's own (untitled pages named
+    // after a read or an export), not edits: they leave the review data as it is, so that a file
+    // without any is still written without any.
+    class ProgramChanges
+    {
+    public:
+        explicit ProgramChanges(NotesDocument &document)
+            : document(document)
+        {
+            ++document.programChanges;
+        }
+        ~ProgramChanges() { --document.programChanges; }
+        ProgramChanges(const ProgramChanges &) = delete;
+        ProgramChanges &operator=(const ProgramChanges &) = delete;
+
+    private:
+        NotesDocument &document;
+    };
     QGraphicsScene *scene(int row) const;
     NotesScene *notesScene(int row) const;
     // The row whose page has this scene; -1 when none has.
@@ -150,4 +170,5 @@ private:
     void tellChange(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
 
     QStandardItemModel *pages;
+    int programChanges = 0;
 };

@@ -41,6 +41,7 @@ void nameUntitledPages(NotesDocument &document, const ReadResult &result, int sh
 {
     // The page shown does not move while a file is read, so every untitled page gets one name.
     const QString title = QStringLiteral("Note%1").arg(shownIndex + (result.major >= 7 ? 2 : 1));
+    const NotesDocument::ProgramChanges named(document);
     for (const int row : result.untitledRows)
         document.setTitle(row, title);
 }

@@ -111,6 +111,25 @@ ZukenUrfResult noteResult(const QString &title, const QRectF &viewRect, const QL
     return result;
 }
 
+ResultType resultTypeOf(const Review &review)
+{
+    if (review.verdictLetter == QLatin1String("M"))
+        return ResultType::M;
+    switch (review.status) {
+    case ReviewStatus::Open:
+        break;
+    case ReviewStatus::Question:
+        return ResultType::Q;
+    case ReviewStatus::Fixed:
+        return ResultType::F;
+    case ReviewStatus::Accepted:
+        return ResultType::A;
+    case ReviewStatus::Rejected:
+        return ResultType::N;
+    }
+    return ResultType::E;
+}
+
 namespace {
 
 // Fills the notes case from the pages; false when progress was cancelled.
@@ -119,6 +138,7 @@ bool addResults(ZukenUrfFile &file, NotesDocument *document, Progress *progress)
     if (!document)
         return true;
     ZukenUrfCase &notes = notesCase(file);
+    const NotesDocument::ProgramChanges named(*document);
     for (int row = 0; row < document->pageCount(); ++row) {
         if (progress && !progress->advance(row))
             return false;
@@ -128,8 +148,11 @@ bool addResults(ZukenUrfFile &file, NotesDocument *document, Progress *progress)
             document->setTitle(row, QStringLiteral("Note %1").arg(row + 1));
         if (!document->hasViewRect(row))
             continue;
-        notes.results.insert(row, noteResult(document->title(row), document->viewRect(row),
-                                             layerListFromMap(document->layerMap(row))));
+        ZukenUrfResult result = noteResult(document->title(row), document->viewRect(row),
+                                           layerListFromMap(document->layerMap(row)));
+        result.type = resultTypeOf(document->review(row));
+        result.ownVerdict = result.type != ResultType::E;
+        notes.results.insert(row, result);
     }
     return true;
 }

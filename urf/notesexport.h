@@ -18,6 +18,7 @@
 // The command-line tool builds the same file with buildUrfFile or calls exportNotes.
 
 #include "io/dsvlayer.h"
+#include "io/review.h"
 #include "urf/zukenurffile.h"
 
 #include <QList>
@@ -57,7 +58,12 @@ const ZukenUrfCase &notesCase(const ZukenUrfFile &file);
 // list order, then the system layers BOARDSHAPE and PADSTACK.
 ZukenUrfResult noteResult(const QString &title, const QRectF &viewRect, const QList<DsvLayer> &layers);
 
-// The whole file from the pages of a document. Untitled pages are given the title
+// The result letter of a note: E while it is Open, Q Question, F Fixed, A Accepted, N Rejected;
+// a verdict letter read back from a result file (M) stands as it is.
+ResultType resultTypeOf(const Review &review);
+
+// The whole file from the pages of a document. A note whose letter is not E carries it as its own
+// verdict, which an existing file merged does not replace. Untitled pages are given the title
 // "Note <row + 1>" in the document itself. Pages without a view rectangle add no result; the
 // others are stored under their row number, with the layers of the page's layer map.
 ZukenUrfFile buildUrfFile(NotesDocument *document, const QString &fileName,

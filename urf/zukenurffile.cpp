@@ -123,6 +123,8 @@ public:
                     if (it == verdicts.cend())
                         continue;
                     taken[&read].insert(result.params);
+                    if (result.ownVerdict)
+                        continue;
                     const ZukenUrfResult &from = **it;
                     result.type = from.type;
                     result.resultText = from.resultText;

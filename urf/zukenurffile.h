@@ -48,7 +48,8 @@ struct ZukenUrfFile
     bool mergeExisting(SaveReport *report = nullptr);
 
     // For every pair of a top-level group here and one of existing: results whose params equal a
-    // read result's params take that result's verdict, label and date when its verdict is not E;
+    // read result's params take that result's verdict, label and date when its verdict is not E
+    // and they have no verdict of their own (ownVerdict);
     // the last matching read result (in file order) wins. Subgroups are paired by name.
     // Runs in time linear in the sizes of both files. Returns the labels (the first param when the
     // label is empty) of read results with a verdict other than E whose params no result here has

@@ -34,6 +34,9 @@ struct ZukenUrfResult
     int number1 = 0;
     int number2 = 0;
     ResultType type = ResultType::E;
+    // The verdict was given with the note itself: a merged file's verdict does not replace it.
+    // Not written.
+    bool ownVerdict = false;
 
     // The result line, the param line and the sub-records, each sub-record's indent set to this
     // result's indent + 2. An A result is dated with the current UTC time.

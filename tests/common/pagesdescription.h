@@ -181,6 +181,20 @@ template <class Line> QString line(const char *kind, const QGraphicsItem *item)
         .arg(point(l->pos()));
 }
 
+// The review data of a note, every value of it.
+inline QString review(const Review &r)
+{
+    QStringList replies;
+    for (const ReviewReply &reply : r.replies)
+        replies << QStringLiteral("%1 %2 %3")
+                       .arg(reply.author, reply.time.toString(Qt::ISODateWithMs), reply.text);
+    return QStringLiteral("review %1 %2 %3 by %4 for %5 %6 %7 scale %8 replies {%9}")
+        .arg(r.id.toString())
+        .arg(int(r.status))
+        .arg(r.verdictLetter, r.author, r.assignee, r.created.toString(Qt::ISODateWithMs),
+             r.modified.toString(Qt::ISODateWithMs), num(r.mmPerUnit), replies.join(QStringLiteral(" | ")));
+}
+
 inline QString page(const NotesDocument &document, int row)
 {
     QStringList out;
@@ -189,6 +203,7 @@ inline QString page(const NotesDocument &document, int row)
                .arg(document.title(row), document.date(row), document.comment(row));
     out << QStringLiteral("view ") + rect(document.viewRect(row));
     out << QStringLiteral("page layers {") + layers(document.layerMap(row)) + QLatin1Char('}');
+    out << review(document.review(row));
     const QGraphicsScene *scene = document.scene(row);
     if (!scene)
         return out.join(QLatin1Char('\n'));

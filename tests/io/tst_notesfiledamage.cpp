@@ -204,7 +204,10 @@ void TestNotesFileDamage::truncatedFormat7Sample()
     {
         PageModel model;
         QVERIFY(!load(golden, model).damaged);
-        model.item(1, Page::TitleColumn)->setText(QString()); // as it was before loading
+        {
+            const NotesDocument::ProgramChanges restoring(model);
+            model.item(1, Page::TitleColumn)->setText(QString()); // as it was before loading
+        }
         QCOMPARE(saved(model).size(), golden.size());
         while (model.rowCount() > 0) {
             pageEnds.prepend(saved(model).size());

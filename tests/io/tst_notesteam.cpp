@@ -110,6 +110,7 @@ void TestNotesTeam::csvRow()
     const QStringList v = note.split(QStringLiteral(" | "));
     TestKit::PageModel document;
     NotesNotation::fill(document, v[0]);
+    const NotesDocument::ProgramChanges host(document); // a view from the host is no edit
     if (v[1].contains(QStringLiteral(",-3,12,")))
         document.setViewRect(0, QRectF(-4, 2, 2, 20));
     const QByteArray bytes = NotesReport::csv(document);

@@ -97,6 +97,8 @@ private slots:
     void exportMatchesGolden();
     void exportMergesEditedVerdicts_data();
     void exportMergesEditedVerdicts();
+    void verdictsComeHome_data();
+    void verdictsComeHome();
 
     void resaveKeepsEveryPage();
     void resaveTwiceGivesTheSameBytes();
@@ -211,6 +213,50 @@ void TestQuillmarkTool::exportMergesEditedVerdicts()
     QVERIFY(merged.contains("    result,F,\"Via moved out of the pad\",,,"));
     QVERIFY(merged.contains("    result,A,\"TP1 accepted as is-4\",\"2024/03/06 09:07\",,"));
     QCOMPARE(merged.count("result,E,"), 3);
+}
+
+void TestQuillmarkTool::verdictsComeHome_data()
+{
+    QTest::addColumn<bool>("toOther"); // with -o; else the notes file itself is rewritten
+    QTest::newRow("-o OUT") << true;
+    QTest::newRow("in place") << false;
+}
+
+// The designer's verdicts in an exported file come back as the status of the notes.
+void TestQuillmarkTool::verdictsComeHome()
+{
+    QFETCH(bool, toOther);
+    const QString notes = path(QStringLiteral("home.nts"));
+    const QString result = path(QStringLiteral("home.urf"));
+    const QString out = toOther ? path(QStringLiteral("home-out.nts")) : notes;
+    QFile::remove(notes);
+    QFile::remove(result);
+    QVERIFY(QFile::copy(sample, notes));
+    QCOMPARE(runTool({QStringLiteral("urf"), notes, result}, toolEnvironment(FirstExport)).exitCode, 0);
+    QByteArray edited = readAll(result);
+    edited.replace("result,E,\"U1 fan-out: via in pad\"", "result,F,\"U1 fan-out: via in pad\"");
+    edited.replace("result,E,\"TP1 inside the keep-out of H2\"",
+                   "result,M,\"TP1 inside the keep-out of H2\"");
+    QVERIFY(writeAll(result, edited));
+
+    QStringList arguments{QStringLiteral("verdicts"), notes, result};
+    if (toOther)
+        arguments << QStringLiteral("-o") << out;
+    const ToolRun run = runTool(arguments, toolEnvironment(SecondExport));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("2 note(s) changed\n"));
+    QStringList shown;
+    for (const QJsonValue &page : dumpOf(out).value(QStringLiteral("pages")).toArray()) {
+        const QJsonObject o = page.toObject();
+        shown << o.value(QStringLiteral("status")).toString() +
+                     o.value(QStringLiteral("verdict")).toString() +
+                     (o.value(QStringLiteral("id")).toString().isEmpty()
+                          ? QString()
+                          : QLatin1Char(' ') + o.value(QStringLiteral("modified")).toString());
+    }
+    QCOMPARE(shown, (QStringList{"open", "fixed 2024-03-06T09:07:00Z", "open", "openM 2024-03-06T09:07:00Z",
+                                 "open"}));
+    QCOMPARE(readAll(notes) == readAll(sample), toOther);
 }
 
 void TestQuillmarkTool::resaveKeepsEveryPage()

@@ -185,6 +185,47 @@ QJsonObject arrowToJson(const QGraphicsItem *item)
     };
 }
 
+QString statusWord(ReviewStatus status)
+{
+    switch (status) {
+    case ReviewStatus::Open:
+        break;
+    case ReviewStatus::Question:
+        return QStringLiteral("question");
+    case ReviewStatus::Fixed:
+        return QStringLiteral("fixed");
+    case ReviewStatus::Accepted:
+        return QStringLiteral("accepted");
+    case ReviewStatus::Rejected:
+        return QStringLiteral("rejected");
+    }
+    return QStringLiteral("open");
+}
+
+QString timeText(const QDateTime &time)
+{
+    return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QString();
+}
+
+// The review data of a note; a note without any shows the defaults (status open, no id).
+void insertReview(QJsonObject &page, const Review &review)
+{
+    QJsonArray replies;
+    for (const ReviewReply &reply : review.replies) {
+        replies.append(QJsonObject{{QStringLiteral("author"), reply.author},
+                                   {QStringLiteral("time"), timeText(reply.time)},
+                                   {QStringLiteral("text"), reply.text}});
+    }
+    page.insert(QStringLiteral("id"), review.isNull() ? QString() : review.id.toString(QUuid::WithoutBraces));
+    page.insert(QStringLiteral("status"), statusWord(review.status));
+    page.insert(QStringLiteral("verdict"), review.verdictLetter);
+    page.insert(QStringLiteral("author"), review.author);
+    page.insert(QStringLiteral("assignee"), review.assignee);
+    page.insert(QStringLiteral("created"), timeText(review.created));
+    page.insert(QStringLiteral("modified"), timeText(review.modified));
+    page.insert(QStringLiteral("replies"), replies);
+}
+
 } // namespace
 
 QJsonObject pageToJson(const NotesDocument &document, int row)
@@ -208,6 +249,7 @@ QJsonObject pageToJson(const NotesDocument &document, int row)
     page.insert(QStringLiteral("rectangles"), inFileOrder(items.rectangles, boxToJson<NotesRectangleItem>));
     page.insert(QStringLiteral("freehandLines"), inFileOrder(items.freehandLines, lineToJson<NotesLineItem>));
     page.insert(QStringLiteral("polylines"), inFileOrder(items.polyLines, lineToJson<NotesPolyLineItem>));
+    insertReview(page, document.review(row));
     return page;
 }
 

@@ -10,6 +10,7 @@
 #include "tools/quillmark-tool/loadednotes.h"
 #include "tools/quillmark-tool/notesjson.h"
 #include "urf/notesexport.h"
+#include "urf/notesverdicts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,6 +40,11 @@ const char *const Commands =
     "                          annotations below. All pages unless --page N (from 1);\n"
     "                          A4 portrait unless told otherwise; --comments prints\n"
     "                          each note's comment under its picture.\n"
+    "  verdicts IN.nts RESULT [-o OUT.nts]\n"
+    "                          Read the verdicts of a review result file (URF or RST)\n"
+    "                          back into the status of the notes they were exported\n"
+    "                          from, and say how many notes changed. The notes are\n"
+    "                          written to OUT, or back to IN when notes changed.\n"
     "  images IN.nts DIR [--width W --height H]\n"
     "                          Write the image set into DIR (made when missing):\n"
     "                          image_N.png, title_N.txt, date_N.txt and\n"
@@ -88,11 +94,12 @@ const Command KnownCommands[] = {
     {"report", 2, "report IN.nts OUT.csv|OUT.html"},
     {"diff-text", 1, "diff-text IN.nts"},
     {"merge", 3, "merge BASE OURS THEIRS -o OUT"},
+    {"verdicts", 2, "verdicts IN.nts RESULT [-o OUT.nts]"},
 };
 
 constexpr int PdfResolution = 1200;
 
-const char *const CommandNames = "dump, urf, resave, pdf, images, report, diff-text or merge";
+const char *const CommandNames = "dump, urf, resave, pdf, images, verdicts, report, diff-text or merge";
 
 // Pictures are bounded by the reader; a size asked for on the command line is bounded here, so
 // that a typing error cannot ask for gigabytes.
@@ -171,11 +178,12 @@ int NotesTool::run(const QStringList &arguments)
     const QCommandLineOption heightOption(
         QStringLiteral("height"), QStringLiteral("images: height of each image in pixels (with --width)."),
         QStringLiteral("H"));
-    const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
-                                          QStringLiteral("merge: the merged file to write."),
-                                          QStringLiteral("OUT"));
+    const QCommandLineOption outOption(
+        QStringList{QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("verdicts: write the notes to OUT.nts; merge: the merged file."),
+        QStringLiteral("OUT"));
     for (const QCommandLineOption &option :
-         {pageOption, paperOption, landscapeOption, commentsOption, widthOption, heightOption, outputOption})
+         {pageOption, paperOption, landscapeOption, commentsOption, widthOption, heightOption, outOption})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("command"), QLatin1String(CommandNames) + QLatin1Char('.'));
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("The command's files."),
@@ -225,20 +233,26 @@ int NotesTool::run(const QStringList &arguments)
             return usageError(QStringLiteral("--%1 is an option of images").arg(option.names().constFirst()));
     }
     const bool isMerge = name == QLatin1String("merge");
-    if (isMerge != parser.isSet(outputOption) || (isMerge && parser.value(outputOption).isEmpty()))
+    if (name != QLatin1String("verdicts") && !isMerge && parser.isSet(outOption))
+        return usageError(QStringLiteral("-o is an option of verdicts and merge"));
+    if (isMerge && parser.value(outOption).isEmpty())
         return usageError(
-            isMerge ? QStringLiteral("usage: %1 %2").arg(programName(), QLatin1String(command->synopsis))
-                    : QStringLiteral("-o is an option of merge"));
+            QStringLiteral("usage: %1 %2").arg(programName(), QLatin1String(command->synopsis)));
     if (!setUpClock())
         return UsageError;
 
+    if (name == QLatin1String("verdicts")) {
+        const QString outName = parser.isSet(outOption) ? parser.value(outOption) : QString();
+        if (parser.isSet(outOption) && outName.isEmpty())
+            return usageError(QStringLiteral("-o needs a file name"));
+        return finish(readVerdicts(positional.at(0), positional.at(1), outName));
+    }
     if (name == QLatin1String("report"))
         return finish(writeReport(positional.at(0), positional.at(1)));
     if (name == QLatin1String("diff-text"))
         return finish(diffText(positional.at(0)));
     if (isMerge)
-        return finish(
-            merge(positional.at(0), positional.at(1), positional.at(2), parser.value(outputOption)));
+        return finish(merge(positional.at(0), positional.at(1), positional.at(2), parser.value(outOption)));
 
     if (name == QLatin1String("dump"))
         return finish(dump(positional.at(0)));
@@ -587,6 +601,35 @@ int NotesTool::merge(const QString &baseName, const QString &oursName, const QSt
                      .arg(QDir::toNativeSeparators(outName))
                      .arg(result.conflictCopies));
         return MergeConflicts;
+    }
+    return Success;
+}
+
+int NotesTool::readVerdicts(const QString &fileName, const QString &resultName, const QString &outName)
+{
+    const QString written = outName.isEmpty() ? fileName : outName;
+    LoadedNotes notes;
+    if (!loadCompletely(notes, fileName, written))
+        return Failure;
+    QString why;
+    const int changed = NotesVerdicts::apply(notes.document(), resultName, &why);
+    if (changed < 0) {
+        complain(QStringLiteral("%1: cannot be read: %2; %3 not written")
+                     .arg(QDir::toNativeSeparators(resultName), why, QDir::toNativeSeparators(written)));
+        return Failure;
+    }
+    print(QStringLiteral("%1 note(s) changed\n").arg(changed).toUtf8());
+    // The notes file itself is left as it is when nothing changed.
+    if (changed == 0 && outName.isEmpty())
+        return Success;
+    const QString target = writableTarget(written, FileCheck::Kind::Notes);
+    if (target.isEmpty())
+        return Failure;
+    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, notes.document());
+    if (!saved.ok) {
+        complain(QStringLiteral("%1: cannot be written: %2")
+                     .arg(QDir::toNativeSeparators(written), saved.errorString));
+        return Failure;
     }
     return Success;
 }

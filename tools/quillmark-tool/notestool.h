@@ -18,6 +18,7 @@ class QIODevice;
 //   resave IN.nts OUT.nts  read and write again in the current format
 //   pdf IN.nts OUT.pdf     the PDF document of the window's export
 //   images IN.nts DIR      the image set of the window's export, rendered instead of grabbed
+//   verdicts IN.nts RESULT the verdicts of a result file read back into the notes' status
 //   report IN.nts OUT      a CSV or HTML report of the review
 //   diff-text IN.nts       the notes as stable text, for git diff
 //   merge BASE OURS THEIRS -o OUT
@@ -61,6 +62,8 @@ private:
     int diffText(const QString &fileName);
     int merge(const QString &baseName, const QString &oursName, const QString &theirsName,
               const QString &outName);
+    // Writes the notes with the verdicts read to outName, or back to fileName when outName is empty.
+    int readVerdicts(const QString &fileName, const QString &resultName, const QString &outName);
 
     // The file to write for outName: the name, or the file a link points to when that is of the
     // kind written. Empty, and reported, when outName must not be written: no regular file, a link

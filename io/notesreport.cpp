@@ -212,7 +212,7 @@ QByteArray html(const NotesDocument &document, const QString &reviewName)
         if (!picture.isEmpty())
             page += QStringLiteral(
                         "<figure class=\"page\" id=\"page-%1\"><a href=\"#page-%1\" title=\"Full size\">"
-                        "<img src=\"%2\" alt=\"Note %1 as drawn\"></a>"
+                        "<img width=\"320\" src=\"%2\" alt=\"Note %1 as drawn\"></a>"
                         "<a class=\"close\" href=\"#note-%1\">Back to the report</a></figure>\n")
                         .arg(number)
                         .arg(picture);

@@ -62,8 +62,9 @@ QList<int> matchToBase(const NotesDocument &base, const NotesDocument &side)
         // date tell it.
         if (id.isNull() || found < 0) {
             found = -1;
+            // Inserted last row first, so the first of notes alike comes first.
             const QList<int> candidates = byTitle.values(titleAndDate(side, row));
-            for (auto it = candidates.crbegin(); it != candidates.crend() && found < 0; ++it) {
+            for (auto it = candidates.cbegin(); it != candidates.cend() && found < 0; ++it) {
                 if (!taken.at(*it))
                     found = *it;
             }

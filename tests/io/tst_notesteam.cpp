@@ -44,6 +44,8 @@ void TestNotesTeam::merge_data()
     QTest::newRow("no ids")
         << "-/A/x//;-/B/y// | 5/A/x2/O/;-/B/y// | 6/A/x/O/bob1;-/B/y// | A/x2/O/bob1;B/y/O/";
     QTest::newRow("no ids, added alike") << " | -/A/x// | -/A/x// | A/x/O/";
+    QTest::newRow("no ids, titles alike")
+        << "-/A/x//;-/A/y// | -/A/x//;7/A/y2/O/ | -/A/x//;-/A/y// | A/x/O/;A/y2/O/";
 }
 
 void TestNotesTeam::merge()

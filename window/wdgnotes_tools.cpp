@@ -37,10 +37,16 @@ void WdgNotes::createActions()
     exportPdfAction->setObjectName(QStringLiteral("exportPdfAction"));
     exportPdfAction->setToolTip(tr("Export Notes to PDF"));
     connect(exportPdfAction, &QAction::triggered, this, &WdgNotes::onExportToPdf);
-    // For the viewer too: anyone can hand a report to someone without Quillmark.
+    // The toolbars hold what the window has always shown; the report is the window's own action,
+    // in the viewer too (whose toolbars are hidden): anyone may hand a report on.
     exportReportAction = new QAction(tr("Export report..."), this);
     exportReportAction->setObjectName(QStringLiteral("exportReportAction"));
+    exportReportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    exportReportAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    exportReportAction->setToolTip(
+        tr("Export report... (%1)").arg(exportReportAction->shortcut().toString(QKeySequence::NativeText)));
     connect(exportReportAction, &QAction::triggered, this, [this] { exporter->exportReport(); });
+    addAction(exportReportAction);
 
     // This one path has no slash after the colon; it is used as it stands.
     shrinkAction = new QAction(QIcon(QStringLiteral(":Images/Images/repaint.png")), tr("Shrink"), this);
@@ -241,7 +247,6 @@ bool WdgNotes::eventFilter(QObject *watched, QEvent *event)
 void WdgNotes::fillToolbars()
 {
     mainToolbar->addAction(exportPdfAction);
-    mainToolbar->addAction(exportReportAction);
     mainToolbar->addAction(shrinkAction);
     mainToolbar->addAction(removeAction);
     styleBar->addTo(mainToolbar);

@@ -44,6 +44,8 @@ QString kindName(Kind kind)
         return tr("a PDF document");
     case Kind::Png:
         return tr("a PNG image");
+    case Kind::Report:
+        return tr("a report");
     }
     return QString();
 }
@@ -75,6 +77,8 @@ bool startsAs(const QByteArray &bytes, Kind kind)
         return bytes.startsWith("%PDF-");
     case Kind::Png:
         return bytes.startsWith("\x89PNG\r\n\x1A\n");
+    case Kind::Report:
+        return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("<!DOCTYPE html");
     }
     return false;
 }

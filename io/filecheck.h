@@ -18,6 +18,7 @@ enum class Kind {
     Result, // a URF or RST result file: its first line is the version line
     Pdf,    // "%PDF-"
     Png,    // the PNG signature
+    Report, // a CSV report (UTF-8 byte-order mark) or an HTML report ("<!DOCTYPE html")
 };
 
 // "a notes file", "a result file", ... for messages.

@@ -1,6 +1,8 @@
 // Result-file export, PDF export and the image set of the notes window.
 
 #include "window/notesexporter.h"
+
+#include "io/notesreport.h"
 #include "scene/selectionhidden.h"
 
 #include "base/dialogs.h"
@@ -200,6 +202,35 @@ void NotesExporter::exportPdf()
     else // the fields as they stand, even when not yet stored in the model
         pages.append(hooks.shownPage());
     writePdf(target, fileName, printer, pages, comments);
+}
+
+void NotesExporter::exportReport()
+{
+    // Beside the notes file and named after it.
+    const QString notesFileName = hooks.notesFileName();
+    const QString name = notesFileName.isEmpty() ? tr("notes") : QFileInfo(notesFileName).completeBaseName();
+    const QString start =
+        notesFileName.isEmpty()
+            ? name + QStringLiteral(".html")
+            : QFileInfo(notesFileName).absoluteDir().filePath(name + QStringLiteral(".html"));
+    const QString fileName = Dialogs::current().saveFileName(window, tr("Export report"), start,
+                                                             tr("HTML report (*.html);;CSV table (*.csv)"));
+    if (fileName.isEmpty())
+        return;
+    const QString target = TargetCheck::confirmed(window, fileName, FileCheck::Kind::Report);
+    if (target.isEmpty())
+        return;
+    hooks.submitPendingEdits();
+    const NotesReport::WriteResult result =
+        NotesReport::write(target, *document, NotesReport::formatFor(fileName), name);
+    if (result.ok) {
+        hooks.showStatusMessage(tr("Exported the report to %1").arg(QFileInfo(fileName).fileName()));
+    } else {
+        Dialogs::current().warning(window, tr("WARNING"),
+                                   tr("The report could not be written to\n%1\n%2")
+                                       .arg(QDir::toNativeSeparators(fileName), result.errorString),
+                                   QMessageBox::Ok);
+    }
 }
 
 void NotesExporter::writePdf(const QString &target, const QString &fileName, const QPrinter &printer,

@@ -14,8 +14,8 @@ class QUndoCommand;
 class NotesDocument;
 class QWidget;
 
-// The exports of the notes window: the review result (URF), one picture per page, and the PDF;
-// and the verdicts of a review result read back.
+// The exports of the notes window: the review result (URF), one picture per page, the PDF and the
+// report (HTML or CSV); and the verdicts of a review result read back.
 // Asks the user where and how, then calls the writers; the window tells it what it shows.
 class NotesExporter : public QObject
 {
@@ -46,6 +46,7 @@ public:
     void exportPdf();
     // Reads the verdicts of a result file back into the notes' status, as one undo step.
     void readVerdicts();
+    void exportReport();
 
 private:
     // Warns about the verdicts of an existing result file that could not be carried over.

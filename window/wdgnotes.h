@@ -276,6 +276,7 @@ private:
     QToolBar *pointerToolbar = nullptr;
 
     QAction *exportPdfAction = nullptr;
+    QAction *exportReportAction = nullptr;
     QAction *shrinkAction = nullptr;
     QAction *removeAction = nullptr;
     QAction *undoAction = nullptr;

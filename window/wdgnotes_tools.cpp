@@ -9,6 +9,7 @@
 #include "scene/wdgmovecommand.h"
 #include "scene/wdgpagecommand.h"
 #include "scene/wdgrotatecommand.h"
+#include "window/notesexporter.h"
 #include "window/notesfiles.h"
 #include "window/notesstylebar.h"
 
@@ -36,6 +37,16 @@ void WdgNotes::createActions()
     exportPdfAction->setObjectName(QStringLiteral("exportPdfAction"));
     exportPdfAction->setToolTip(tr("Export Notes to PDF"));
     connect(exportPdfAction, &QAction::triggered, this, &WdgNotes::onExportToPdf);
+    // The toolbars hold what the window has always shown; the report is the window's own action,
+    // in the viewer too (whose toolbars are hidden): anyone may hand a report on.
+    exportReportAction = new QAction(tr("Export report..."), this);
+    exportReportAction->setObjectName(QStringLiteral("exportReportAction"));
+    exportReportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    exportReportAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    exportReportAction->setToolTip(
+        tr("Export report... (%1)").arg(exportReportAction->shortcut().toString(QKeySequence::NativeText)));
+    connect(exportReportAction, &QAction::triggered, this, [this] { exporter->exportReport(); });
+    addAction(exportReportAction);
 
     // This one path has no slash after the colon; it is used as it stands.
     shrinkAction = new QAction(QIcon(QStringLiteral(":Images/Images/repaint.png")), tr("Shrink"), this);

@@ -2,9 +2,12 @@
 
 #include "base/clock.h"
 #include "base/progress.h"
+#include "io/notesdifftext.h"
 #include "io/notesfile.h"
+#include "io/notesmerge.h"
 #include "io/notesrender.h"
 #include "io/notessearch.h"
+#include "io/notesreport.h"
 #include "tools/quillmark-tool/loadednotes.h"
 #include "tools/quillmark-tool/notesjson.h"
 #include "urf/notesexport.h"
@@ -57,6 +60,18 @@ const char *const Commands =
     "                          image_N.png, title_N.txt, date_N.txt and\n"
     "                          comment_N.html for note N. Each page is drawn at its\n"
     "                          picture's own size, or scaled into W x H pixels.\n"
+    "  report IN.nts OUT.csv|OUT.html\n"
+    "                          Write a report of the review: a CSV table (one row\n"
+    "                          per note) when OUT ends with \".csv\", else one HTML\n"
+    "                          page with a picture of each note and its replies.\n"
+    "  diff-text IN.nts        Print the notes as stable lines of text, for\n"
+    "                          git diff (a textconv driver).\n"
+    "  merge BASE OURS THEIRS -o OUT\n"
+    "                          Merge two versions of a notes file made from BASE,\n"
+    "                          note by note (a git merge driver). Exit status 0 when\n"
+    "                          merged cleanly, 1 when notes changed on both sides\n"
+    "                          were kept as conflict copies, 2 on bad input (OUT is\n"
+    "                          then not written).\n"
     "\n"
     "A file that is written appears complete or not at all; a command that fails\n"
     "leaves nothing of its output behind. An output that exists and is not a\n"
@@ -86,13 +101,17 @@ const Command KnownCommands[] = {
     {"resave", 2, "resave IN.nts OUT.nts"},
     {"pdf", 2, "pdf IN.nts OUT.pdf [--page N] [--paper A4|Letter|A3] [--landscape] [--comments]"},
     {"images", 2, "images IN.nts DIR [--width W --height H]"},
+    {"report", 2, "report IN.nts OUT.csv|OUT.html"},
+    {"diff-text", 1, "diff-text IN.nts"},
+    {"merge", 3, "merge BASE OURS THEIRS -o OUT"},
     {"verdicts", 2, "verdicts IN.nts RESULT [-o OUT.nts]"},
     {"list", 1, "list IN.nts [--match TEXT] [--status WORD]"},
 };
 
 constexpr int PdfResolution = 1200;
 
-const char *const CommandNames = "dump, urf, resave, pdf, images, verdicts or list";
+const char *const CommandNames =
+    "dump, urf, resave, pdf, images, verdicts, list, report, diff-text or merge";
 
 // Pictures are bounded by the reader; a size asked for on the command line is bounded here, so
 // that a typing error cannot ask for gigabytes.
@@ -171,9 +190,10 @@ int NotesTool::run(const QStringList &arguments)
     const QCommandLineOption heightOption(
         QStringLiteral("height"), QStringLiteral("images: height of each image in pixels (with --width)."),
         QStringLiteral("H"));
-    const QCommandLineOption outOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                       QStringLiteral("verdicts: write the notes to OUT.nts."),
-                                       QStringLiteral("OUT.nts"));
+    const QCommandLineOption outOption(
+        QStringList{QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("verdicts: write the notes to OUT.nts; merge: the merged file."),
+        QStringLiteral("OUT"));
     const QCommandLineOption matchOption(QStringLiteral("match"),
                                          QStringLiteral("list: only notes that contain TEXT."),
                                          QStringLiteral("TEXT"));
@@ -182,8 +202,7 @@ int NotesTool::run(const QStringList &arguments)
     for (const QCommandLineOption &option : {pageOption, paperOption, landscapeOption, commentsOption,
                                              widthOption, heightOption, outOption, matchOption, statusOption})
         parser.addOption(option);
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("dump, urf, resave, pdf, images, verdicts or list."));
+    parser.addPositionalArgument(QStringLiteral("command"), QLatin1String(CommandNames) + QLatin1Char('.'));
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("The command's files."),
                                  QStringLiteral("[arguments...]"));
 
@@ -230,8 +249,12 @@ int NotesTool::run(const QStringList &arguments)
         if (!isImages && parser.isSet(option))
             return usageError(QStringLiteral("--%1 is an option of images").arg(option.names().constFirst()));
     }
-    if (name != QLatin1String("verdicts") && parser.isSet(outOption))
-        return usageError(QStringLiteral("-o is an option of verdicts"));
+    const bool isMerge = name == QLatin1String("merge");
+    if (name != QLatin1String("verdicts") && !isMerge && parser.isSet(outOption))
+        return usageError(QStringLiteral("-o is an option of verdicts and merge"));
+    if (isMerge && parser.value(outOption).isEmpty())
+        return usageError(
+            QStringLiteral("usage: %1 %2").arg(programName(), QLatin1String(command->synopsis)));
     const bool isList = name == QLatin1String("list");
     for (const QCommandLineOption &option : {matchOption, statusOption}) {
         if (!isList && parser.isSet(option))
@@ -256,6 +279,12 @@ int NotesTool::run(const QStringList &arguments)
             return usageError(QStringLiteral("-o needs a file name"));
         return finish(readVerdicts(positional.at(0), positional.at(1), outName));
     }
+    if (name == QLatin1String("report"))
+        return finish(writeReport(positional.at(0), positional.at(1)));
+    if (name == QLatin1String("diff-text"))
+        return finish(diffText(positional.at(0)));
+    if (isMerge)
+        return finish(merge(positional.at(0), positional.at(1), positional.at(2), parser.value(outOption)));
 
     if (name == QLatin1String("dump"))
         return finish(dump(positional.at(0)));
@@ -538,6 +567,96 @@ int NotesTool::exportImages(const QString &fileName, const QString &dirName, con
                      .arg(result.failed)
                      .arg(result.errorString));
         return Failure;
+    }
+    return Success;
+}
+
+int NotesTool::writeReport(const QString &fileName, const QString &outName)
+{
+    if (QFileInfo(outName).exists() &&
+        QFileInfo(outName).canonicalFilePath() == QFileInfo(fileName).canonicalFilePath())
+        return usageError(QStringLiteral("%1: the report must not be the notes file itself")
+                              .arg(QDir::toNativeSeparators(outName)));
+    LoadedNotes notes;
+    if (!loadCompletely(notes, fileName, outName))
+        return Failure;
+    const NotesReport::WriteResult result = NotesReport::write(
+        outName, notes.document(), NotesReport::formatFor(outName), QFileInfo(fileName).completeBaseName());
+    if (!result.ok) {
+        complain(QStringLiteral("%1: cannot be written: %2")
+                     .arg(QDir::toNativeSeparators(outName), result.errorString));
+        return Failure;
+    }
+    return Success;
+}
+
+int NotesTool::diffText(const QString &fileName)
+{
+    LoadedNotes notes;
+    if (!notes.load(fileName)) {
+        complain(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), notes.problem()));
+        return Failure;
+    }
+    print(NotesDiffText::text(notes.document()).toUtf8());
+    return Success;
+}
+
+int NotesTool::merge(const QString &baseName, const QString &oursName, const QString &theirsName,
+                     const QString &outName)
+{
+    // Git hands an empty BASE for a file both sides added: a version without notes.
+    const QStringList roles{QStringLiteral("BASE"), QStringLiteral("OURS"), QStringLiteral("THEIRS")};
+    const QStringList names{baseName, oursName, theirsName};
+    LoadedNotes loaded[3];
+    QString format;
+    QString formats;
+    bool mixed = false;
+    for (int i = 0; i < 3; ++i) {
+        QFile probe;
+        if (FileCheck::openRegular(probe, names.at(i)) &&
+            !FileCheck::startsAs(probe.read(8), FileCheck::Kind::Notes)) {
+            complain(QStringLiteral("%1 %2: not a notes file; %3 not written")
+                         .arg(roles.at(i), QDir::toNativeSeparators(names.at(i)),
+                              QDir::toNativeSeparators(outName)));
+            return MergeBadInput;
+        }
+        if (!loaded[i].load(names.at(i))) {
+            complain(QStringLiteral("%1 %2: %3; %4 not written")
+                         .arg(roles.at(i), QDir::toNativeSeparators(names.at(i)), loaded[i].problem(),
+                              QDir::toNativeSeparators(outName)));
+            return MergeBadInput;
+        }
+        const NotesFile::ReadResult &read = loaded[i].result();
+        const QString version = QStringLiteral("%1.%2").arg(read.major).arg(read.minor);
+        formats += (i ? QStringLiteral(", ") : QString()) + roles.at(i) + QLatin1Char(' ') + version;
+        if (read.major == 0 && read.minor == 0 && QFileInfo(names.at(i)).size() == 0)
+            continue;
+        if (!format.isEmpty() && format != version)
+            mixed = true;
+        format = version;
+    }
+    if (mixed) {
+        complain(QStringLiteral("the three files are notes files of different formats (%1); %2 not written")
+                     .arg(formats, QDir::toNativeSeparators(outName)));
+        return MergeBadInput;
+    }
+    const QString target = writableTarget(outName, FileCheck::Kind::Notes);
+    if (target.isEmpty())
+        return MergeBadInput;
+    NotesDocument merged;
+    const NotesMerge::Result result =
+        NotesMerge::merge(loaded[0].document(), loaded[1].document(), loaded[2].document(), merged);
+    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, merged);
+    if (!saved.ok) {
+        complain(QStringLiteral("%1: cannot be written: %2")
+                     .arg(QDir::toNativeSeparators(outName), saved.errorString));
+        return MergeBadInput;
+    }
+    if (result.conflictCopies > 0) {
+        complain(QStringLiteral("%1: %2 note(s) changed on both sides; theirs kept as conflict copies")
+                     .arg(QDir::toNativeSeparators(outName))
+                     .arg(result.conflictCopies));
+        return MergeConflicts;
     }
     return Success;
 }

@@ -21,6 +21,10 @@ class QIODevice;
 //   images IN.nts DIR      the image set of the window's export, rendered instead of grabbed
 //   verdicts IN.nts RESULT the verdicts of a result file read back into the notes' status
 //   list IN.nts            one line per note matching --match TEXT and --status WORD
+//   report IN.nts OUT      a CSV or HTML report of the review
+//   diff-text IN.nts       the notes as stable text, for git diff
+//   merge BASE OURS THEIRS -o OUT
+//                          three-way merge of a notes file, for git merge (its own exit statuses)
 class NotesTool
 {
 public:
@@ -28,6 +32,9 @@ public:
         Success = 0,
         Failure = 1,    // input unreadable or damaged, output not written
         UsageError = 2, // bad arguments or environment
+        // merge answers as a git merge driver must:
+        MergeConflicts = 1, // merged, with conflict copies
+        MergeBadInput = 2,  // an input unreadable, damaged or of another format; OUT not written
     };
 
     // out and err receive standard output and standard error; progress of long work is shown on
@@ -53,6 +60,10 @@ private:
     };
     int exportPdf(const QString &fileName, const QString &outName, const PdfRequest &request);
     int exportImages(const QString &fileName, const QString &dirName, const QSize &size);
+    int writeReport(const QString &fileName, const QString &outName);
+    int diffText(const QString &fileName);
+    int merge(const QString &baseName, const QString &oursName, const QString &theirsName,
+              const QString &outName);
     // Writes the notes with the verdicts read to outName, or back to fileName when outName is empty.
     int readVerdicts(const QString &fileName, const QString &resultName, const QString &outName);
     // Exit status 0 when a note matched, 1 when none did, 2 for an unreadable or damaged file.

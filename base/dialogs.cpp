@@ -43,6 +43,11 @@ std::unique_ptr<Progress> Dialogs::progress(const ProgressRequest &)
     return std::make_unique<SilentProgress>();
 }
 
+Dialogs::LengthAnswer Dialogs::length(const LengthRequest &)
+{
+    return {};
+}
+
 QMessageBox::StandardButton Dialogs::question(QWidget *parent, const QString &title, const QString &text,
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton)

@@ -156,6 +156,13 @@ void NotesZoomStrip::showStatusMessage(const QString &text)
     placeStatusRow();
 }
 
+void NotesZoomStrip::addToStrip(QWidget *widget)
+{
+    auto *row = static_cast<QHBoxLayout *>(statusRow->layout());
+    row->insertWidget(row->indexOf(messageLabel), widget);
+    placeStatusRow();
+}
+
 void NotesZoomStrip::placeStatusRow()
 {
     statusRow->adjustSize();

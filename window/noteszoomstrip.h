@@ -41,6 +41,11 @@ public:
     // The message shown for a few seconds after a save or an export; empty when none.
     QString statusMessage() const;
     void showStatusMessage(const QString &text);
+    // Puts a widget of another part of the window into the strip, before the message; call
+    // placeStatusRow when its size changes.
+    void addToStrip(QWidget *widget);
+    // Keeps the strip in the lower left corner of the page.
+    void placeStatusRow();
     // The strip itself, hidden while the page is grabbed as a picture.
     QWidget *strip() const { return statusRow; }
 
@@ -51,8 +56,6 @@ protected:
 private:
     void createActions(QWidget *window);
     void createStrip();
-    // Keeps the strip in the lower left corner of the page.
-    void placeStatusRow();
     void zoomBy(double factor, const QPoint &viewportAnchor);
     void setZoom(double factor, const QPoint &viewportAnchor);
     // "Fit": pages are fitted again from now on, until the user zooms.

@@ -41,6 +41,7 @@ class QStandardItem;
 class QSplitter;
 class NotesKeeper;
 class NotesExporter;
+class NotesMeasurer;
 class NotesFiles;
 class NotesStyleBar;
 class NotesZoomStrip;
@@ -299,6 +300,7 @@ private:
     bool standalone = false;
     NotesZoomStrip *zoomStrip = nullptr;
     NotesExporter *exporter = nullptr;
+    NotesMeasurer *measurer = nullptr;
     QLabel *emptyHint = nullptr;
     QSplitter *pageSplitter = nullptr;
     // Drops on the window and the view, Ctrl+wheel on the view.

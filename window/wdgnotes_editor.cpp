@@ -9,6 +9,7 @@
 #include "io/notesdocument.h"
 #include "window/notesfiles.h"
 #include "window/noteskeeper.h"
+#include "window/notesmeasurer.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 #include "window/workspacesettings.h"
@@ -86,6 +87,7 @@ void WdgNotes::createEditorControls()
     zoomStrip = new NotesZoomStrip(this, notesView, [this] {
         return NotesZoomStrip::PagePosition{noteMapper->currentIndex(), notesDocument->pageCount()};
     });
+    measurer->showIn(zoomStrip);
 
     // How to start, over an empty view.
     emptyHint = new QLabel(notesView->viewport());

@@ -17,6 +17,7 @@ public:
     QColor color(QWidget *parent, const QString &title, const QColor &initial) override;
     QAction *popupMenu(QMenu *menu, const QPoint &pos) override;
     std::unique_ptr<Progress> progress(const ProgressRequest &request) override;
+    LengthAnswer length(const LengthRequest &request) override;
 
     // Makes these dialogs the ones used while no other implementation is installed.
     static void makeDefault();

@@ -17,7 +17,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString kind; // "message", "open", "save", "directory", "pageSetup", "menu", "color"
+        QString kind; // "message", "open", "save", "directory", "pageSetup", "menu", "color", "length"
         QString title;
         QString text; // message text, or the start directory of a file dialog
         QString filter;
@@ -31,6 +31,7 @@ public:
     QQueue<QString> menuChoices;  // text of the action to choose; "" closes the menu
     QQueue<QColor> colors;        // colour dialog answers; an invalid colour cancels
     QQueue<bool> checkBoxAnswers; // options offered with a message; unscripted ones stay as offered
+    QQueue<LengthAnswer> lengths; // typed lengths; an unaccepted answer cancels
     QList<Asked> asked;
     QStringList unexpected;
     // Progress: the user presses Cancel once the work reports this many steps done (-1: never).
@@ -111,6 +112,15 @@ public:
             return {};
         }
         return colors.dequeue();
+    }
+    LengthAnswer length(const LengthRequest &request) override
+    {
+        asked.append({QStringLiteral("length"), request.title, request.label, {}, {}, request.units});
+        if (lengths.isEmpty()) {
+            unexpected << QStringLiteral("length: ") + request.title;
+            return {};
+        }
+        return lengths.dequeue();
     }
     QAction *popupMenu(QMenu *menu, const QPoint &) override
     {

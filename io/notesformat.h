@@ -84,4 +84,25 @@ constexpr bool isBox = std::is_same_v<Shape, NotesCircleItem> || std::is_same_v<
 
 } // namespace Record
 
+// The review data of the notes (io/review.h), which the page records have no room for, follows the
+// last page of a format 7 file: magic, quint32 version, quint32 payload length, then a CBOR map
+// {"pages": [one entry per page in file order: null or the note's review]}. Readers of format 7
+// stop after the announced pages and never see it; a document without review data writes none.
+namespace Trailer {
+
+inline constexpr char Magic[] = "QMREVIEW";
+inline constexpr qint64 MagicBytes = 8;
+inline constexpr quint32 Version = 1;
+inline constexpr qint64 HeaderBytes = MagicBytes + 4 + 4;
+
+// Bounds of what a reader takes from a file: the payload, its values, every text in it, and the
+// nesting (map of pages, page list, review, reply list, reply).
+// Every value of the payload is one element; a decoded element takes about 16 bytes.
+inline constexpr quint32 MaxPayloadBytes = 16 * 1024 * 1024;
+inline constexpr qint64 MaxElements = 1024 * 1024;
+inline constexpr qint64 MaxTextBytes = 1024 * 1024;
+inline constexpr int MaxDepth = 5;
+
+} // namespace Trailer
+
 } // namespace NotesFile

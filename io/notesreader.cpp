@@ -3,6 +3,7 @@
 #include "io/dsvlayer.h"
 #include "io/fontstream.h"
 #include "io/notesdocument.h"
+#include "io/reviewtrailer.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/notesconstants.h"
@@ -135,6 +136,9 @@ private:
     // Admits one more item of the page whose record began at `start`, charging its memory against
     // the file's budget; false (reading stops) past the budget or the items a page may hold.
     bool admitItem(qint64 start, qint64 cost);
+
+    // The review data after the last page of a format 7 file, when there is any.
+    void readReviews();
 
     bool beginPage(PageBuild &page);
     void finishPage(PageBuild &page);
@@ -778,6 +782,53 @@ bool Reader::readOldPage()
     return true;
 }
 
+void Reader::readReviews()
+{
+    // Bytes after the pages that are no trailer are left alone, as format 7 readers always did; a
+    // trailer cut short within its magic still counts as one.
+    const qint64 start = device->pos();
+    const qint64 left = remaining();
+    const QByteArray head = device->peek(qMin(left, Trailer::MagicBytes));
+    if (left == 0 || !QByteArray::fromRawData(Trailer::Magic, Trailer::MagicBytes).startsWith(head))
+        return;
+    // Damage here costs the review data only: the pages read stay.
+    const auto damaged = [&](QDataStream::Status status, const QString &why) {
+        result.message =
+            QCoreApplication::translate("WdgNotes", "Reading stopped at byte %1 of %2: the review "
+                                                    "data after the last page was not read (%3).")
+                .arg(start)
+                .arg(device->size())
+                .arg(why);
+        fail(status);
+    };
+    const QString cut = QCoreApplication::translate("WdgNotes", "it ends early");
+    if (left < Trailer::HeaderBytes)
+        return damaged(QDataStream::ReadPastEnd, cut);
+    quint32 version = 0;
+    quint32 length = 0;
+    in.skipRawData(int(Trailer::MagicBytes));
+    in >> version >> length;
+    if (!ok())
+        return damaged(QDataStream::ReadPastEnd, cut);
+    if (version != Trailer::Version)
+        return damaged(QDataStream::ReadCorruptData,
+                       QCoreApplication::translate("WdgNotes", "its version %1 is not known").arg(version));
+    if (length > Trailer::MaxPayloadBytes)
+        return damaged(QDataStream::ReadCorruptData,
+                       QCoreApplication::translate("WdgNotes", "it is larger than it may be"));
+    if (qint64(length) > remaining())
+        return damaged(QDataStream::ReadPastEnd, cut);
+    const QByteArray payload = device->read(length);
+    QList<Review> reviews;
+    QString why;
+    if (payload.size() != qint64(length) || !ReviewTrailer::decode(payload, result.pagesRead, reviews, &why))
+        return damaged(QDataStream::ReadCorruptData, why);
+    for (int i = 0; i < reviews.size(); ++i) {
+        if (!reviews.at(i).isNull())
+            document.setReview(result.firstRow + i, reviews.at(i));
+    }
+}
+
 void Reader::run()
 {
     if (device->size() == 0) {
@@ -812,6 +863,7 @@ void Reader::run()
             if (!readPage7())
                 return;
         }
+        readReviews();
         return;
     }
     while (!in.atEnd()) {

@@ -5,6 +5,7 @@
 #include "io/fontstream.h"
 #include "io/notesdocument.h"
 #include "io/notesguard.h"
+#include "io/reviewtrailer.h"
 #include "io/targetfile.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
@@ -185,6 +186,11 @@ void writeAll(QDataStream &out, PieceWriter *pieces, const NotesDocument &docume
         writePage(out, pieces, document, row);
         if (progress)
             progress(row + 1, pages);
+    }
+    // Only a document with review data has a trailer: one without is written as it always was.
+    if (document.hasReviews()) {
+        const QByteArray trailer = ReviewTrailer::encode(document);
+        out.writeRawData(trailer.constData(), int(trailer.size()));
     }
 }
 

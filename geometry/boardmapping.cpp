@@ -8,7 +8,8 @@ namespace {
 constexpr double MmPerMil = 0.0254;
 } // namespace
 
-BoardMapping BoardMapping::fromPicture(const QTransform &pixelToScene, const QSize &pixels, const QRectF &viewRect)
+BoardMapping BoardMapping::fromPicture(const QTransform &pixelToScene, const QSize &pixels,
+                                       const QRectF &viewRect)
 {
     BoardMapping mapping;
     bool invertible = false;

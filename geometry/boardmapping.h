@@ -35,7 +35,8 @@ public:
     // A picture of `pixels` taken under viewRect; pixelToScene maps its pixel coordinates (0, 0 at
     // the top-left corner of the first pixel) into the scene. Pixels when the rectangle or the
     // picture has no extent or the mapping cannot be inverted.
-    static BoardMapping fromPicture(const QTransform &pixelToScene, const QSize &pixels, const QRectF &viewRect);
+    static BoardMapping fromPicture(const QTransform &pixelToScene, const QSize &pixels,
+                                    const QRectF &viewRect);
     // A page scale in millimetres per scene unit; Pixels unless it is positive.
     static BoardMapping fromScale(double mmPerUnit);
 

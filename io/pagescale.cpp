@@ -31,7 +31,8 @@ BoardMapping mapping(const NotesDocument &document, int row)
                                        : picture->pixmap().deviceIndependentSize();
             if (!pixels.isEmpty()) {
                 const QTransform pixelToItem =
-                    QTransform::fromScale(painted.width() / pixels.width(), painted.height() / pixels.height()) *
+                    QTransform::fromScale(painted.width() / pixels.width(),
+                                          painted.height() / pixels.height()) *
                     QTransform::fromTranslate(picture->offset().x(), picture->offset().y());
                 const BoardMapping board = BoardMapping::fromPicture(pixelToItem * picture->sceneTransform(),
                                                                      pixels, document.viewRect(row));

@@ -46,7 +46,8 @@ public:
         painter->resetTransform();
         const QLineF normal = on.length() > 0 ? on.normalVector().unitVector() : QLineF();
         const QPointF tick = QPointF(normal.dx(), normal.dy()) * TickPixels;
-        for (const auto &[colour, width] : {std::pair{QColor(Qt::white), 3.0}, std::pair{QColor(Qt::black), 1.0}}) {
+        for (const auto &[colour, width] :
+             {std::pair{QColor(Qt::white), 3.0}, std::pair{QColor(Qt::black), 1.0}}) {
             painter->setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
             painter->drawLine(on);
             painter->drawLine(QLineF(on.p1() - tick, on.p1() + tick));
@@ -161,7 +162,8 @@ void MeasureGesture::release(QGraphicsSceneMouseEvent *event)
 QPointF MeasureGesture::endOf(const QGraphicsSceneMouseEvent *event) const
 {
     const QPointF start = ruler->line().p1();
-    return (event->modifiers() & Qt::ShiftModifier) ? constrained(start, event->scenePos()) : event->scenePos();
+    return (event->modifiers() & Qt::ShiftModifier) ? constrained(start, event->scenePos())
+                                                    : event->scenePos();
 }
 
 void MeasureGesture::follow(QGraphicsSceneMouseEvent *event, bool released)

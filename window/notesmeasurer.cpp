@@ -63,8 +63,8 @@ QIcon rulerIcon()
 
 } // namespace
 
-NotesMeasurer::NotesMeasurer(QWidget *window, NotesDocument *document, QGraphicsView *view, QUndoStack *undoStack,
-                             QActionGroup *tools, bool editable, Window hooks)
+NotesMeasurer::NotesMeasurer(QWidget *window, NotesDocument *document, QGraphicsView *view,
+                             QUndoStack *undoStack, QActionGroup *tools, bool editable, Window hooks)
     : QObject(window)
     , window(window)
     , document(document)
@@ -105,7 +105,7 @@ NotesMeasurer::NotesMeasurer(QWidget *window, NotesDocument *document, QGraphics
         setUnit(shownUnit == BoardMapping::Unit::Mm ? BoardMapping::Unit::Mil : BoardMapping::Unit::Mm);
     });
     shownUnit = QSettings().value(UnitKey).toString() == QLatin1String("mil") ? BoardMapping::Unit::Mil
-                                                                                : BoardMapping::Unit::Mm;
+                                                                              : BoardMapping::Unit::Mm;
     unitAction->setText(shownUnit == BoardMapping::Unit::Mil ? QStringLiteral("mil") : QStringLiteral("mm"));
 
     view->installEventFilter(this);

@@ -9,8 +9,8 @@
 #include "scene/notesconstants.h"
 #include "scene/wdgresizecommand.h"
 #include "window/notesfiles.h"
-#include "window/notesstylebar.h"
 #include "window/notesmeasurer.h"
+#include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 
 #include <QAction>

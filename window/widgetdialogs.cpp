@@ -7,11 +7,11 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QProgressDialog>
+#include <QVBoxLayout>
 
 #include <algorithm>
 

@@ -116,11 +116,9 @@ public:
     LengthAnswer length(const LengthRequest &request) override
     {
         asked.append({QStringLiteral("length"), request.title, request.label, {}, {}, request.units});
-        if (lengths.isEmpty()) {
+        if (lengths.isEmpty())
             unexpected << QStringLiteral("length: ") + request.title;
-            return {};
-        }
-        return lengths.dequeue();
+        return lengths.isEmpty() ? LengthAnswer() : lengths.dequeue();
     }
     QAction *popupMenu(QMenu *menu, const QPoint &) override
     {

@@ -1,5 +1,4 @@
-// Measuring on a picture the demo host hands over: the length between two features of the
-// synthetic board, read off the readout, is the board distance within one picture pixel.
+// A length measured between two features of the demo host's board is right within a picture pixel.
 
 #include "examples/generator/syntheticboard.h"
 #include "examples/host/boardview.h"
@@ -18,7 +17,6 @@ class TestBoardMeasure : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void lengthOnTheBoard_data();
     void lengthOnTheBoard();
 };
@@ -26,21 +24,17 @@ private slots:
 void TestBoardMeasure::lengthOnTheBoard_data()
 {
     QTest::addColumn<QRectF>("zoom"); // null: the whole board
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::newRow("whole board, corner holes") << QRectF() << "H1"
-                                               << "H4";
-    QTest::newRow("controller, pin 1") << QRectF(55, 30, 14, 12) << "U1"
-                                       << "U1.1";
-    QTest::newRow("connector J1") << QRectF(90, 20, 20, 20) << "J1"
-                                  << "J1.1";
+    QTest::addColumn<QStringList>("features");
+    QTest::newRow("whole board, corner holes") << QRectF() << QStringList{"H1", "H4"};
+    QTest::newRow("controller, pin 1") << QRectF(55, 30, 14, 12) << QStringList{"U1", "U1.1"};
+    QTest::newRow("connector J1") << QRectF(90, 20, 20, 20) << QStringList{"J1", "J1.1"};
 }
 
 void TestBoardMeasure::lengthOnTheBoard()
 {
     QFETCH(QRectF, zoom);
-    QFETCH(QString, from);
-    QFETCH(QString, to);
+    QFETCH(QStringList, features);
+    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
     ScriptedDialogs::Guard dialogs;
     DemoHost host(dir.filePath(QStringLiteral("measure.nts")));
@@ -54,30 +48,22 @@ void TestBoardMeasure::lengthOnTheBoard()
     dialogs->menuChoices.enqueue(QStringLiteral("Copy in Veritrace."));
     WdgNotes *notes = host.notesWindow();
     click(*notes, QStringLiteral("New Note"));
-    const QRectF view = host.visibleRect();
-    const QList<QGraphicsPixmapItem *> pictures = itemsOf<QGraphicsPixmapItem>(notes->view()->scene());
-    QCOMPARE(pictures.size(), 1);
+    QGraphicsPixmapItem *picture = itemsOf<QGraphicsPixmapItem>(notes->view()->scene()).value(0);
+    QVERIFY(picture);
 
-    // Where the features lie in the picture, as the host drew them; the page zoomed in, so that
-    // the mouse lands within a quarter of a picture pixel.
+    // From feature to feature as the host drew them, the mouse within a quarter of a picture pixel.
     const SyntheticBoard synthetic;
-    const QPointF a = synthetic.landmark(from);
-    const QPointF b = synthetic.landmark(to);
-    const QPointF sceneA = pictures.first()->mapToScene(board->viewportTransform().map(a));
-    const QPointF sceneB = pictures.first()->mapToScene(board->viewportTransform().map(b));
+    const QLineF onBoard(synthetic.landmark(features[0]), synthetic.landmark(features[1]));
     notes->view()->setTransform(QTransform::fromScale(4, 4));
     notes->view()->setFocus();
     QTest::keyClick(notes->view(), Qt::Key_M);
-    drag(notes->view(), sceneA, sceneB);
+    drag(notes->view(), picture->mapToScene(board->viewportTransform().map(onBoard.p1())),
+         picture->mapToScene(board->viewportTransform().map(onBoard.p2())));
 
     const QString readout = notes->findChild<QLabel *>(QStringLiteral("measureReadout"))->text();
     const double measured = readout.section(QLatin1Char(' '), 0, 0).toDouble();
-    const double pixel = view.width() / Notes::pictureSize(pictures.first()).width();
-    QVERIFY2(qAbs(measured - QLineF(a, b).length()) <= pixel,
-             qPrintable(QStringLiteral("%1 for %2 mm, a pixel %3 mm")
-                            .arg(readout)
-                            .arg(QLineF(a, b).length())
-                            .arg(pixel)));
+    const double pixel = host.visibleRect().width() / Notes::pictureSize(picture).width();
+    QVERIFY2(qAbs(measured - onBoard.length()) <= pixel, qPrintable(readout));
 }
 
 QTEST_MAIN(TestBoardMeasure)

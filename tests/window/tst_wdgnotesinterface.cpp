@@ -386,7 +386,6 @@ void TestWdgNotesInterface::toolActions()
     WdgNotes window(QString(), 0);
     auto *toolbar = window.findChild<QToolBar *>("pointerToolbar");
     auto *group = window.findChild<QActionGroup *>("pointerGroup");
-    // The seven drawing tools first; then measuring: its tool, "Set scale..." and the unit.
     QCOMPARE(toolbar->actions().size(), 10);
     QCOMPARE(group->actions().size(), 8);
     QVERIFY(group->isExclusive());

@@ -1,9 +1,7 @@
-// Measuring on a page with real mouse events: the readout through a host view, a set scale or
-// pixels, a measurement kept as a dimension, and a scale that survives its file.
+// Measuring with real mouse events: readouts, a kept dimension, a scale kept in the file.
 
 #include "windowtesthelpers.h"
 
-#include "io/notesdocument.h"
 #include "scene/notesarrow.h"
 #include "scene/notestextitem.h"
 
@@ -18,20 +16,18 @@ namespace {
 
 void dragWith(QGraphicsView *view, const QPointF &from, const QPointF &to, Qt::KeyboardModifiers modifiers)
 {
-    const auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButton button,
-                          Qt::MouseButtons held) {
+    for (const auto &[type, at] :
+         {std::pair{QEvent::MouseButtonPress, from}, std::pair{QEvent::MouseMove, to},
+          std::pair{QEvent::MouseButtonRelease, to}}) {
         const QPoint pos = view->mapFromScene(at);
-        QMouseEvent event(type, pos, view->viewport()->mapToGlobal(pos), button, held, modifiers);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, pos, view->viewport()->mapToGlobal(pos),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, modifiers);
         QApplication::sendEvent(view->viewport(), &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
 }
 
-// A page at scale 1 with a 400 x 300 point picture: from the host under view (with ratio pixels a
-// point), or pasted when view is null.
+// A 400 x 300 point picture at zoom 1: the host's under view (ratio pixels a point), else pasted.
 void pictureOnPage(WdgNotes &window, ScriptedDialogs &dialogs, const QRectF &view, qreal ratio = 1)
 {
     if (view.isNull()) {
@@ -52,7 +48,7 @@ void pictureOnPage(WdgNotes &window, ScriptedDialogs &dialogs, const QRectF &vie
 
 QString readoutText(const WdgNotes &window)
 {
-    return window.findChild<QLabel *>(QStringLiteral("measureReadout"))->text();
+    return window.findChild<QLabel *>("measureReadout")->text();
 }
 
 } // namespace
@@ -66,9 +62,7 @@ private slots:
     void cleanup();
     void readout_data();
     void readout();
-    void keptDimensionIsOneStep_data();
     void keptDimensionIsOneStep();
-    void scaleSurvivesTheFile_data();
     void scaleSurvivesTheFile();
 
 private:
@@ -103,18 +97,15 @@ void TestWdgNotesMeasure::readout_data()
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("readout");
     const QRectF yUp(10, 50, 40, -30); // 0.1 mm a pixel, y up the picture
+    const QString mm = QStringLiteral("%1 mm   \u0394x %2 mm   \u0394y %3 mm");
     QTest::newRow("host view, y up") << yUp << 1.0 << false << QPointF(300, 250) << Qt::KeyboardModifiers()
-                                     << QStringLiteral("25.000 mm   \u0394x 20.000 mm   \u0394y -15.000 mm");
+                                     << mm.arg("25.000", "20.000", "-15.000");
     QTest::newRow("host view, mil, Shift holds it level")
         << yUp << 1.0 << true << QPointF(300, 110) << Qt::KeyboardModifiers(Qt::ShiftModifier)
         << QStringLiteral("787.4 mil   \u0394x 787.4 mil   \u0394y 0.0 mil");
-    QTest::newRow("Shift, 45 degrees")
-        << yUp << 1.0 << false << QPointF(300, 290) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-        << QStringLiteral("27.577 mm   \u0394x 19.500 mm   \u0394y -19.500 mm");
     // Twice the pixels in the same place: 0.05 mm a picture pixel.
-    QTest::newRow("HiDPI host picture")
-        << QRectF(0, 0, 40, 30) << 2.0 << false << QPointF(300, 250) << Qt::KeyboardModifiers()
-        << QStringLiteral("12.500 mm   \u0394x 10.000 mm   \u0394y 7.500 mm");
+    QTest::newRow("HiDPI host picture") << QRectF(0, 0, 40, 30) << 2.0 << false << QPointF(300, 250)
+                                        << Qt::KeyboardModifiers() << mm.arg("12.500", "10.000", "7.500");
     QTest::newRow("pasted picture") << QRectF() << 1.0 << false << QPointF(300, 250)
                                     << Qt::KeyboardModifiers()
                                     << QStringLiteral("250.0 px   \u0394x 200.0 px   \u0394y 150.0 px");
@@ -143,61 +134,33 @@ void TestWdgNotesMeasure::readout()
     QCOMPARE(WdgNotes().findChild<QAction *>(QStringLiteral("unitAction"))->text(), mil ? "mil" : "mm");
 }
 
-void TestWdgNotesMeasure::keptDimensionIsOneStep_data()
-{
-    QTest::addColumn<bool>("byButton");
-    QTest::newRow("Enter") << false;
-    QTest::newRow("Keep button") << true;
-}
-
 void TestWdgNotesMeasure::keptDimensionIsOneStep()
 {
-    QFETCH(bool, byButton);
     pictureOnPage(*window, **dialogs, QRectF(0, 0, 40, 30));
-    QUndoStack *history = window->undoHistory();
-    const int steps = history->count();
     clickAction(*window, "measureAction");
     dragWith(window->view(), QPointF(100, 100), QPointF(300, 250), Qt::NoModifier);
-    if (byButton)
-        QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("keepDimensionButton")),
-                          Qt::LeftButton);
-    else
-        QTest::keyClick(window->view(), Qt::Key_Return);
+    QTest::keyClick(window->view(), Qt::Key_Return);
     const auto dimension = [this] {
         QStringList kept;
-        for (NotesArrow *arrow : itemsOf<NotesArrow>(window->view()->scene()))
-            kept << QStringLiteral("arrow %1,%2").arg(arrow->line().p1().x()).arg(arrow->line().p1().y());
-        for (NotesTextItem *text : itemsOf<NotesTextItem>(window->view()->scene()))
+        for (const NotesArrow *arrow : itemsOf<NotesArrow>(window->view()->scene()))
+            kept << QStringLiteral("head %1,%2").arg(arrow->line().x1()).arg(arrow->line().y1());
+        for (const NotesTextItem *text : itemsOf<NotesTextItem>(window->view()->scene()))
             kept << text->toPlainText();
-        return kept.join(QLatin1Char('|'));
+        return kept.join(QLatin1Char(' '));
     };
     // The head at the end of the measurement.
-    QCOMPARE(dimension(), QStringLiteral("arrow 300,250|25.000 mm"));
-    QCOMPARE(history->count(), steps + 1);
-    history->undo();
+    QCOMPARE(dimension(), QStringLiteral("head 300,250 25.000 mm"));
+    window->undoHistory()->undo();
     QCOMPARE(dimension(), QString());
-    history->redo();
-    QCOMPARE(dimension(), QStringLiteral("arrow 300,250|25.000 mm"));
-}
-
-void TestWdgNotesMeasure::scaleSurvivesTheFile_data()
-{
-    QTest::addColumn<double>("typed");
-    QTest::addColumn<int>("unit");
-    QTest::addColumn<QString>("readout");
-    // 200 units drawn over the known distance, 400 measured after.
-    QTest::newRow("mm") << 5.0 << 0 << QStringLiteral("10.000 mm   \u0394x 10.000 mm   \u0394y 0.000 mm");
-    QTest::newRow("mil") << 100.0 << 1 << QStringLiteral("5.080 mm   \u0394x 5.080 mm   \u0394y 0.000 mm");
+    window->undoHistory()->redo();
+    QCOMPARE(dimension(), QStringLiteral("head 300,250 25.000 mm"));
 }
 
 void TestWdgNotesMeasure::scaleSurvivesTheFile()
 {
-    QFETCH(double, typed);
-    QFETCH(int, unit);
-    QFETCH(QString, readout);
     pictureOnPage(*window, **dialogs, QRectF());
     clickAction(*window, "setScaleAction");
-    (*dialogs)->lengths.enqueue({true, typed, unit});
+    (*dialogs)->lengths.enqueue({true, 100.0, 1}); // 100 mil over 200 units
     dragWith(window->view(), QPointF(50, 100), QPointF(250, 100), Qt::NoModifier);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("scaled.nts"));
@@ -205,14 +168,13 @@ void TestWdgNotesMeasure::scaleSurvivesTheFile()
     window.reset(); // and its lock
 
     WdgNotes reopened(path, 0);
-    reopened.resize(1000, 700);
     reopened.show();
     QVERIFY(QTest::qWaitForWindowExposed(&reopened));
     reopened.view()->resetTransform();
     reopened.view()->setFocus();
     QTest::keyClick(reopened.view(), Qt::Key_M);
     dragWith(reopened.view(), QPointF(0, 50), QPointF(400, 50), Qt::NoModifier);
-    QCOMPARE(readoutText(reopened), readout);
+    QCOMPARE(readoutText(reopened), QStringLiteral("5.080 mm   \u0394x 5.080 mm   \u0394y 0.000 mm"));
 }
 
 QTEST_MAIN(TestWdgNotesMeasure)

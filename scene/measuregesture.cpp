@@ -4,8 +4,8 @@
 #include "scene/notesscene.h"
 #include "scene/notestextitem.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <QtMath>
 
@@ -19,21 +19,17 @@ constexpr double TextZ = 2.0;
 constexpr int TickPixels = 6;
 } // namespace
 
-// The ruler and its readout. Both paint on the screen only (a widget to paint on): a page drawn
-// into an export or a file shows no measurement in progress.
+// The ruler and its readout. It paints on the screen only (a widget to paint on): a page drawn
+// into an export or a file shows no measurement in progress. The readout is drawn in screen
+// pixels beside the ruler and lies outside its bounding rectangle, so that it never widens the
+// page (the notes view repaints all of itself).
 class MeasureRuler : public QGraphicsLineItem
 {
 public:
-    MeasureRuler()
-    {
-        label = new Label(this);
-        label->setFlag(ItemIgnoresTransformations);
-    }
-
     void setReadout(const QString &text)
     {
-        label->setText(text);
-        label->setPos(line().p2());
+        readout = text;
+        update();
     }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget) override
@@ -53,37 +49,28 @@ public:
             painter->drawLine(QLineF(on.p1() - tick, on.p1() + tick));
             painter->drawLine(QLineF(on.p2() - tick, on.p2() + tick));
         }
+        if (!readout.isEmpty()) {
+            // Centred under the middle of the ruler, where it stays in view wherever the ruler ends.
+            const QFontMetricsF metrics(widget->font());
+            QRectF box(0, 0, metrics.horizontalAdvance(readout) + 6, metrics.height() + 4);
+            box.moveCenter(on.center() + QPointF(0, TickPixels + 4 + box.height() / 2));
+            painter->setPen(QPen(Qt::gray, 0));
+            painter->setBrush(QColor(255, 255, 224));
+            painter->drawRect(box);
+            painter->setPen(Qt::black);
+            painter->drawText(box, Qt::AlignCenter, readout);
+        }
         painter->restore();
     }
 
     QRectF boundingRect() const override
     {
-        // The ticks and the halo are a few pixels wide at any zoom; a generous margin covers them.
         const qreal margin = 2.0 * TickPixels;
         return QRectF(line().p1(), line().p2()).normalized().adjusted(-margin, -margin, margin, margin);
     }
 
 private:
-    class Label : public QGraphicsSimpleTextItem
-    {
-    public:
-        using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
-        QRectF boundingRect() const override { return box(); }
-        void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
-        {
-            if (!widget || text().isEmpty())
-                return;
-            painter->setPen(QPen(Qt::gray, 0));
-            painter->setBrush(QColor(255, 255, 224));
-            painter->drawRect(box());
-            QGraphicsSimpleTextItem::paint(painter, option, widget);
-        }
-
-    private:
-        // Beside the cursor, below and right of the ruler's end.
-        QRectF box() const { return QGraphicsSimpleTextItem::boundingRect().adjusted(-3, -2, 3, 2); }
-    };
-    Label *label = nullptr;
+    QString readout;
 };
 
 MeasureGesture::~MeasureGesture() = default;

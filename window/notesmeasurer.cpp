@@ -136,7 +136,7 @@ void NotesMeasurer::showIn(NotesZoomStrip *zoomStrip)
     for (QWidget *widget : {static_cast<QWidget *>(positionLabel), static_cast<QWidget *>(readoutLabel),
                             static_cast<QWidget *>(keepButton)}) {
         widget->hide();
-        strip->addToStrip(widget);
+        strip->addToStrip(widget, widget != positionLabel);
     }
 }
 

@@ -7,6 +7,7 @@
 
 class QAction;
 class QGraphicsView;
+class QHBoxLayout;
 class QLabel;
 class QPoint;
 class QTimer;
@@ -41,9 +42,9 @@ public:
     // The message shown for a few seconds after a save or an export; empty when none.
     QString statusMessage() const;
     void showStatusMessage(const QString &text);
-    // Puts a widget of another part of the window into the strip, before the message; call
-    // placeStatusRow when its size changes.
-    void addToStrip(QWidget *widget);
+    // Puts a widget of another part of the window into the strip: on the page line before the
+    // message, or on the line below it. Call placeStatusRow when its size changes.
+    void addToStrip(QWidget *widget, bool lower);
     // Keeps the strip in the lower left corner of the page.
     void placeStatusRow();
     // The strip itself, hidden while the page is grabbed as a picture.
@@ -72,6 +73,8 @@ private:
     QLabel *pageLabel = nullptr;
     QLabel *zoomLabel = nullptr;
     QLabel *messageLabel = nullptr;
+    QHBoxLayout *pageLine = nullptr;
+    QHBoxLayout *lowerLine = nullptr;
     QTimer *messageTimer = nullptr;
     bool pageFitted = true;
 };

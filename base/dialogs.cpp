@@ -48,6 +48,11 @@ bool Dialogs::text(QWidget *, const QString &, const QString &, QString *)
     return false;
 }
 
+Dialogs::LengthAnswer Dialogs::length(const LengthRequest &)
+{
+    return {};
+}
+
 QMessageBox::StandardButton Dialogs::question(QWidget *parent, const QString &title, const QString &text,
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton)

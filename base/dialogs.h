@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -79,6 +80,24 @@ public:
         bool cancellable = true;
     };
     virtual std::unique_ptr<Progress> progress(const ProgressRequest &request);
+
+    // A length the user types with its unit (a known distance on a picture, say). The answer's
+    // unit is an index into `units`. Unless implemented, answered as cancelled.
+    struct LengthRequest
+    {
+        QWidget *parent = nullptr;
+        QString title;
+        QString label;
+        QStringList units;
+        int unit = 0; // offered first
+    };
+    struct LengthAnswer
+    {
+        bool accepted = false;
+        double value = 0.0;
+        int unit = 0;
+    };
+    virtual LengthAnswer length(const LengthRequest &request);
 
     // Convenience wrappers.
     QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,

@@ -39,4 +39,5 @@ enum Mode_t : int {
     InsertRectangle = 4,
     InsertPolyLine = 5,
     InsertFreehandLine = 6,
+    Measure = 7, // draws nothing that stays unless the window keeps it
 };

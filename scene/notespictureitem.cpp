@@ -216,7 +216,9 @@ void NotesPictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     } else if (const QPixmap shown = picture(); !shown.isNull()) {
         painter->setRenderHint(QPainter::SmoothPixmapTransform,
                                transformationMode() == Qt::SmoothTransformation);
-        painter->drawPixmap(offset(), shown);
+        // One scene unit a picture pixel, as the item's size says, at any pixel ratio (a
+        // picture grabbed from a HiDPI screen would otherwise fill a part of its place).
+        painter->drawPixmap(area, shown, QRectF(shown.rect()));
     } else if (!size.isEmpty()) {
         // A picture whose bytes do not decode keeps its place, visibly.
         painter->fillRect(area, QColor(0xE0, 0xE0, 0xE0));

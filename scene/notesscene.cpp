@@ -5,6 +5,7 @@
 #include "scene/circlegesture.h"
 #include "scene/framecopygesture.h"
 #include "scene/freehandgesture.h"
+#include "scene/measuregesture.h"
 #include "scene/polylinegesture.h"
 #include "scene/rectanglegesture.h"
 #include "scene/selectmovegesture.h"
@@ -58,6 +59,9 @@ NotesScene::NotesScene(QObject *parent)
     gestures[InsertRectangle] = std::make_unique<RectangleGesture>(*this);
     gestures[InsertPolyLine] = std::move(polyLineGesture);
     gestures[InsertFreehandLine] = std::make_unique<FreehandGesture>(*this);
+    auto measureGesture = std::make_unique<MeasureGesture>(*this);
+    measure = measureGesture.get();
+    gestures[Measure] = std::move(measureGesture);
     frameCopy = std::make_unique<FrameCopyGesture>(*this);
 }
 
@@ -143,6 +147,11 @@ bool NotesScene::cancelGesture(bool abandon)
 bool NotesScene::isGestureInProgress() const
 {
     return isDragging() || polyLine->isDrawing();
+}
+
+QLineF NotesScene::shownMeasurement() const
+{
+    return measure->shown();
 }
 
 bool NotesScene::hasSelectedItemOfType(int type) const

@@ -13,6 +13,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
+#include <QLineF>
 #include <QPen>
 #include <QPointF>
 #include <QVariant>
@@ -23,6 +24,7 @@
 #include <memory>
 
 class FrameCopyGesture;
+class MeasureGesture;
 class NotesGesture;
 class PolyLineGesture;
 class SelectMoveGesture;
@@ -85,6 +87,18 @@ public:
             resizeReport(item, oldGeometry);
     }
 
+    // The measure tool's readout of a line from its press to the cursor (scene points); `released`
+    // once the button is let go. The window sets it: it knows the page's scale.
+    using MeasureReadout = std::function<QString(const QLineF &line, bool released)>;
+    void setMeasureReadout(MeasureReadout readout) { measureReadout = std::move(readout); }
+    QString readoutOf(const QLineF &line, bool released) const
+    {
+        return measureReadout ? measureReadout(line, released) : QString();
+    }
+    // The measurement the measure tool left on the page at its last release, until the next press,
+    // a mode change or a cancel; a null line when none is shown.
+    QLineF shownMeasurement() const;
+
 public slots:
     // A change of mode drops an unfinished drag gesture (its guide line and preview); a
     // polyline being clicked stays and is still finished by the space bar.
@@ -133,12 +147,14 @@ private:
     QFont m_font;
 
     ResizeReport resizeReport;
+    MeasureReadout measureReadout;
     bool readOnly = false;
     QPointF lastPressPos;
     QGraphicsItem *pressedItem = nullptr;
     // One gesture per mode, by mode number.
-    std::array<std::unique_ptr<NotesGesture>, InsertFreehandLine + 1> gestures;
+    std::array<std::unique_ptr<NotesGesture>, Measure + 1> gestures;
     SelectMoveGesture *selectMove = nullptr;
+    MeasureGesture *measure = nullptr;
     PolyLineGesture *polyLine = nullptr;
     std::unique_ptr<FrameCopyGesture> frameCopy;
 };

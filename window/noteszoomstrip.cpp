@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -73,9 +74,17 @@ void NotesZoomStrip::createStrip()
     statusRow->setObjectName(QStringLiteral("statusRow"));
     statusRow->setAutoFillBackground(true);
     statusRow->setStyleSheet(QStringLiteral("#statusRow { background: #f4f4f4; border: 1px solid gray; }"));
-    auto *row = new QHBoxLayout(statusRow);
-    row->setContentsMargins(4, 0, 0, 0);
+    // The page line, and a line under it for what other parts of the window show there.
+    auto *lines = new QVBoxLayout(statusRow);
+    lines->setContentsMargins(4, 0, 0, 0);
+    lines->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    pageLine = row;
     row->setSpacing(2);
+    lines->addLayout(row);
+    lowerLine = new QHBoxLayout;
+    lowerLine->setSpacing(8);
+    lines->addLayout(lowerLine);
     pageLabel = new QLabel(statusRow);
     pageLabel->setObjectName(QStringLiteral("pageLabel"));
     statusLabel = new QLabel(statusRow);
@@ -111,6 +120,7 @@ void NotesZoomStrip::createStrip()
             row->addWidget(zoomLabel);
     }
     row->addWidget(messageLabel);
+    row->addStretch(1); // a longer line below leaves this one as it is
 }
 
 bool NotesZoomStrip::eventFilter(QObject *watched, QEvent *event)
@@ -164,8 +174,21 @@ void NotesZoomStrip::showStatusMessage(const QString &text)
     placeStatusRow();
 }
 
+void NotesZoomStrip::addToStrip(QWidget *widget, bool lower)
+{
+    if (lower)
+        lowerLine->addWidget(widget);
+    else
+        pageLine->insertWidget(pageLine->indexOf(messageLabel), widget);
+    placeStatusRow();
+}
+
 void NotesZoomStrip::placeStatusRow()
 {
+    // Widgets of the strip shown or hidden just now count at once: the layout sets the strip's
+    // minimum size, which adjustSize would otherwise keep from before.
+    statusRow->layout()->invalidate();
+    statusRow->layout()->activate();
     statusRow->adjustSize();
     const QRect page = view->viewport()->geometry();
     statusRow->move(page.left(), page.bottom() + 1 - statusRow->height());

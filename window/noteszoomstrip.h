@@ -7,6 +7,7 @@
 
 class QAction;
 class QGraphicsView;
+class QHBoxLayout;
 class QLabel;
 class QPoint;
 class QTimer;
@@ -42,6 +43,11 @@ public:
     // The message shown for a few seconds after a save or an export; empty when none.
     QString statusMessage() const;
     void showStatusMessage(const QString &text);
+    // Puts a widget of another part of the window into the strip: on the page line before the
+    // message, or on the line below it. Call placeStatusRow when its size changes.
+    void addToStrip(QWidget *widget, bool lower);
+    // Keeps the strip in the lower left corner of the page.
+    void placeStatusRow();
     // The strip itself, hidden while the page is grabbed as a picture.
     QWidget *strip() const { return statusRow; }
 
@@ -52,8 +58,6 @@ protected:
 private:
     void createActions(QWidget *window);
     void createStrip();
-    // Keeps the strip in the lower left corner of the page.
-    void placeStatusRow();
     void zoomBy(double factor, const QPoint &viewportAnchor);
     void setZoom(double factor, const QPoint &viewportAnchor);
     // "Fit": pages are fitted again from now on, until the user zooms.
@@ -71,6 +75,8 @@ private:
     QLabel *statusLabel = nullptr;
     QLabel *zoomLabel = nullptr;
     QLabel *messageLabel = nullptr;
+    QHBoxLayout *pageLine = nullptr;
+    QHBoxLayout *lowerLine = nullptr;
     QTimer *messageTimer = nullptr;
     bool pageFitted = true;
 };

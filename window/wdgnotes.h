@@ -41,6 +41,7 @@ class QStandardItem;
 class QSplitter;
 class NotesKeeper;
 class NotesExporter;
+class NotesMeasurer;
 class NotesFiles;
 class NotesReviewPanel;
 class NotesPageList;
@@ -309,6 +310,7 @@ private:
     NotesZoomStrip *zoomStrip = nullptr;
     NotesExporter *exporter = nullptr;
     NotesPageList *pageList = nullptr;
+    NotesMeasurer *measurer = nullptr;
     QLabel *emptyHint = nullptr;
     QSplitter *pageSplitter = nullptr;
     // Drops on the window and the view, Ctrl+wheel on the view.

@@ -9,6 +9,7 @@
 #include "io/notesdocument.h"
 #include "window/notesfiles.h"
 #include "window/noteskeeper.h"
+#include "window/notesmeasurer.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 #include "window/workspacesettings.h"
@@ -88,6 +89,7 @@ void WdgNotes::createEditorControls()
         return NotesZoomStrip::PagePosition{row, notesDocument->pageCount(),
                                             reviewStatusText(notesDocument->review(row))};
     });
+    measurer->showIn(zoomStrip);
 
     // How to start, over an empty view.
     emptyHint = new QLabel(notesView->viewport());

@@ -10,6 +10,7 @@
 #include "scene/wdgresizecommand.h"
 #include "window/notesfiles.h"
 #include "window/notesreviewpanel.h"
+#include "window/notesmeasurer.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 #include "window/workspacesettings.h"
@@ -189,6 +190,7 @@ void WdgNotes::drawScene(int row)
 
         if (scene)
             connectScene(scene);
+        measurer->pageShown(scene);
 
         const QRectF rect = notesDocument->viewRect(row);
         const QVariantMap layerMap = notesDocument->layerMap(row);

@@ -11,6 +11,7 @@
 #include "scene/wdgrotatecommand.h"
 #include "window/notesexporter.h"
 #include "window/notesfiles.h"
+#include "window/notesmeasurer.h"
 #include "window/notesstylebar.h"
 
 #include <QAction>
@@ -122,6 +123,13 @@ void WdgNotes::createToolActions()
     addFreeLineAction = makeTool(tr("Add Free Line"), QStringLiteral(":/Images/Images/Curve.png"),
                                  InsertFreehandLine, "addFreeLineAction");
     selectMoveAction->setChecked(true);
+    NotesMeasurer::Window hooks;
+    hooks.currentRow = [this] { return noteMapper->currentIndex(); };
+    hooks.textMade = [this](NotesTextItem *text) {
+        connect(text, &NotesTextItem::rotateText, this, &WdgNotes::rotateText, Qt::UniqueConnection);
+        watchTextItems(text->scene());
+    };
+    measurer = new NotesMeasurer(this, notesDocument, notesView, undoStack, pointerGroup, !viewOnly, hooks);
 
     connect(pointerGroup, &QActionGroup::triggered, this, &WdgNotes::pointerGroupClicked);
 }
@@ -255,6 +263,7 @@ void WdgNotes::fillToolbars()
 
     for (QAction *tool : pointerGroup->actions())
         pointerToolbar->addAction(tool);
+    measurer->addTo(pointerToolbar);
 }
 
 void WdgNotes::pointerGroupClicked(QAction *action)

@@ -3,9 +3,16 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QInputDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QProgressDialog>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -123,4 +130,30 @@ bool WidgetDialogs::text(QWidget *parent, const QString &title, const QString &l
 QColor WidgetDialogs::color(QWidget *parent, const QString &title, const QColor &initial)
 {
     return QColorDialog::getColor(initial, parent, title);
+}
+
+Dialogs::LengthAnswer WidgetDialogs::length(const LengthRequest &request)
+{
+    QDialog dialog(request.parent);
+    dialog.setWindowTitle(request.title);
+    auto *value = new QDoubleSpinBox(&dialog);
+    value->setRange(0.0, 1e6);
+    value->setDecimals(4);
+    auto *unit = new QComboBox(&dialog);
+    unit->addItems(request.units);
+    unit->setCurrentIndex(request.unit);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addWidget(value, 1);
+    row->addWidget(unit);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(request.label, &dialog));
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    value->setFocus();
+    if (dialog.exec() != QDialog::Accepted || value->value() <= 0.0)
+        return {};
+    return {true, value->value(), unit->currentIndex()};
 }

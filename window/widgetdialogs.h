@@ -18,6 +18,7 @@ public:
     QAction *popupMenu(QMenu *menu, const QPoint &pos) override;
     bool text(QWidget *parent, const QString &title, const QString &label, QString *value) override;
     std::unique_ptr<Progress> progress(const ProgressRequest &request) override;
+    LengthAnswer length(const LengthRequest &request) override;
 
     // Makes these dialogs the ones used while no other implementation is installed.
     static void makeDefault();

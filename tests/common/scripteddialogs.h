@@ -17,7 +17,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString kind; // "message", "open", "save", "directory", "pageSetup", "menu", "color", "text"
+        QString kind; // "message", "open", "save", "directory", "pageSetup", "menu", "color", "text", "length"
         QString title;
         QString text; // message text, or the start directory of a file dialog
         QString filter;
@@ -32,6 +32,7 @@ public:
     QQueue<QColor> colors;        // colour dialog answers; an invalid colour cancels
     QQueue<bool> checkBoxAnswers; // options offered with a message; unscripted ones stay as offered
     QQueue<QString> texts;        // text input answers; a null string cancels
+    QQueue<LengthAnswer> lengths; // typed lengths; an unaccepted answer cancels
     QList<Asked> asked;
     QStringList unexpected;
     // Progress: the user presses Cancel once the work reports this many steps done (-1: never).
@@ -122,6 +123,13 @@ public:
         if (!answer.isNull())
             *value = answer;
         return !answer.isNull();
+    }
+    LengthAnswer length(const LengthRequest &request) override
+    {
+        asked.append({QStringLiteral("length"), request.title, request.label, {}, {}, request.units});
+        if (lengths.isEmpty())
+            unexpected << QStringLiteral("length: ") + request.title;
+        return lengths.isEmpty() ? LengthAnswer() : lengths.dequeue();
     }
     QAction *popupMenu(QMenu *menu, const QPoint &) override
     {

@@ -388,8 +388,8 @@ void TestWdgNotesInterface::toolActions()
     WdgNotes window(QString(), 0);
     auto *toolbar = window.findChild<QToolBar *>("pointerToolbar");
     auto *group = window.findChild<QActionGroup *>("pointerGroup");
-    QCOMPARE(toolbar->actions().size(), 7);
-    QCOMPARE(group->actions().size(), 7);
+    QCOMPARE(toolbar->actions().size(), 10);
+    QCOMPARE(group->actions().size(), 8);
     QVERIFY(group->isExclusive());
     QAction *action = toolbar->actions().at(position);
     QCOMPARE(group->actions().at(position), action);

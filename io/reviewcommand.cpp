@@ -9,6 +9,7 @@ ReviewCommand::ReviewCommand(NotesDocument *document, int row, const Review &bef
     : WdgPageCommand(text, parent)
     , document(document)
     , page(document->model()->index(row, 0))
+    , scene(document->scene(row))
     , before(before)
     , after(after)
     , mergeId(mergeId)
@@ -17,7 +18,11 @@ ReviewCommand::ReviewCommand(NotesDocument *document, int row, const Review &bef
 
 int ReviewCommand::row() const
 {
-    return document && page.isValid() ? page.row() : -1;
+    if (!document)
+        return -1;
+    if (scene)
+        return document->rowOfScene(scene);
+    return page.isValid() ? page.row() : -1;
 }
 
 void ReviewCommand::redo()

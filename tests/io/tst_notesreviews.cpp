@@ -2,6 +2,7 @@
 // for documents without any; a hostile trailer costs the review data only. Edits stamp a note.
 
 #include "base/clock.h"
+#include "io/reviewcommand.h"
 #include "notestestkit.h"
 
 #include <QCborArray>
@@ -109,6 +110,23 @@ private slots:
         pages.setTitle(0, title);
         load(saved(pages), read);
         QCOMPARE(read.review(0).modified == Time, stamped);
+    }
+
+    // A review step follows its note when the note is moved before it is undone or redone.
+    void stepFollowsMovedNote()
+    {
+        PageModel pages;
+        for (const char *title : {"A", "B", "C"})
+            pages.appendPage(QString::fromLatin1(title));
+        Review fixed = NotesDocument::newReview(QStringLiteral("R"));
+        fixed.status = ReviewStatus::Fixed;
+        ReviewCommand step(&pages, 0, Review(), fixed, QStringLiteral("Status"));
+        step.redo();
+        pages.movePage(0, 2);
+        step.undo();
+        QVERIFY(pages.review(2).isNull());
+        step.redo();
+        QCOMPARE(pages.review(2).status, ReviewStatus::Fixed);
     }
 };
 

@@ -167,6 +167,67 @@ void renderScene(QPainter &painter, const QRectF &target, QGraphicsScene *scene)
     scene->render(&painter, target, pageRect(scene), Qt::KeepAspectRatio);
 }
 
+namespace {
+
+// Draws a page's title and date at the top of a page width wide; returns the header's height: one
+// and a half header lines, or one line more when the date goes on a line of its own.
+int drawHeader(QPainter &painter, const QFontMetrics &metrics, int width, const PageContent &content)
+{
+    painter.setFont(headerFont());
+    const QString title = headerTitle(content);
+    const int baseline = metrics.ascent();
+    // The date starts in the middle of the line, or after a title that reaches past it; when both
+    // do not fit on one line the date goes on a second one, never over the title.
+    const int space = metrics.horizontalAdvance(QStringLiteral("  "));
+    const int titleWidth = metrics.horizontalAdvance(title);
+    const int dateWidth = metrics.horizontalAdvance(content.date);
+    int dateX = width / 2;
+    int dateBaseline = baseline;
+    int headerHeight = metrics.height() * 3 / 2;
+    if (!title.isEmpty() && !content.date.isEmpty() && titleWidth + space > dateX) {
+        if (titleWidth + space + dateWidth <= width) {
+            dateX = titleWidth + space;
+        } else {
+            dateBaseline += metrics.lineSpacing();
+            headerHeight += metrics.lineSpacing();
+        }
+    }
+    if (!title.isEmpty())
+        painter.drawText(QPoint(0, baseline),
+                         titleWidth <= width ? title : metrics.elidedText(title, Qt::ElideRight, width));
+    if (!content.date.isEmpty())
+        painter.drawText(QPoint(dateX, dateBaseline), content.date);
+    return headerHeight;
+}
+
+// Draws the page's scene into target, with the comment under it when asked for: the comment takes
+// what it needs, up to half the area, and the picture the rest.
+void drawBody(QPainter &painter, QPagedPaintDevice *device, const QFontMetrics &metrics, QRectF target,
+              const PageContent &content, const PdfOptions &options, const SceneRenderer &render)
+{
+    if (!options.comments || content.comment.isEmpty()) {
+        render(painter, target, content.scene);
+        return;
+    }
+    const qreal width = target.width();
+    NotesTextDocument document;
+    document.documentLayout()->setPaintDevice(device);
+    document.setHtmlWithinBudget(content.comment);
+    document.setTextWidth(width);
+    const qreal gap = metrics.height() / 2.0;
+    const qreal commentHeight = std::min(document.size().height(), target.height() / 2);
+    target.setHeight(std::max<qreal>(0, target.height() - commentHeight - gap));
+    const QRectF picture = fitted(target, content.scene->sceneRect().size());
+    target = QRectF(target.left(), target.top(), target.width(), picture.height());
+    render(painter, target, content.scene);
+    painter.save();
+    painter.translate(0, target.bottom() + gap);
+    document.drawContents(&painter, QRectF(0, 0, width, commentHeight));
+    painter.restore();
+}
+
+} // namespace
+
 Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, const PdfOptions &options,
                    Progress *progress)
 {
@@ -181,13 +242,11 @@ Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, c
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    // Printable area in device pixels; the header band is as high as one and a half header lines.
+    // Printable area in device pixels.
     const QRect page = device->pageLayout().paintRectPixels(device->logicalDpiX());
     const int width = page.width();
     const int height = page.height();
     const QFontMetrics metrics(headerFont(), device);
-    const int baseline = metrics.ascent();
-    const int headerHeight = metrics.height() * 3 / 2;
     const SceneRenderer render = options.sceneRenderer ? options.sceneRenderer : SceneRenderer(renderScene);
 
     for (int index = 0; index < pages.size(); ++index) {
@@ -197,51 +256,10 @@ Outcome printPages(QPagedPaintDevice *device, const QList<PageContent> &pages, c
                 painter.end();
                 return Outcome::Failed;
             }
-            painter.setFont(headerFont());
-            const QString title = headerTitle(content);
-            // The date starts in the middle of the line, or after a title that reaches past it;
-            // when both do not fit on one line the date goes on a second one, never over the title.
-            const int space = metrics.horizontalAdvance(QStringLiteral("  "));
-            const int titleWidth = metrics.horizontalAdvance(title);
-            const int dateWidth = metrics.horizontalAdvance(content.date);
-            int dateX = width / 2;
-            int dateBaseline = baseline;
-            int pageHeaderHeight = headerHeight;
-            if (!title.isEmpty() && !content.date.isEmpty() && titleWidth + space > dateX) {
-                if (titleWidth + space + dateWidth <= width) {
-                    dateX = titleWidth + space;
-                } else {
-                    dateBaseline += metrics.lineSpacing();
-                    pageHeaderHeight += metrics.lineSpacing();
-                }
-            }
-            if (!title.isEmpty())
-                painter.drawText(QPoint(0, baseline), titleWidth <= width
-                                                          ? title
-                                                          : metrics.elidedText(title, Qt::ElideRight, width));
-            if (!content.date.isEmpty())
-                painter.drawText(QPoint(dateX, dateBaseline), content.date);
-            QRectF target(0, pageHeaderHeight, width, std::max(0, height - pageHeaderHeight));
-
-            if (options.comments && !content.comment.isEmpty()) {
-                NotesTextDocument document;
-                document.documentLayout()->setPaintDevice(device);
-                document.setHtmlWithinBudget(content.comment);
-                document.setTextWidth(width);
-                // The comment takes what it needs, up to half the area; the picture the rest.
-                const qreal gap = metrics.height() / 2.0;
-                const qreal commentHeight = std::min(document.size().height(), target.height() / 2);
-                target.setHeight(std::max<qreal>(0, target.height() - commentHeight - gap));
-                const QRectF picture = fitted(target, content.scene->sceneRect().size());
-                target = QRectF(target.left(), target.top(), target.width(), picture.height());
-                render(painter, target, content.scene);
-                painter.save();
-                painter.translate(0, target.bottom() + gap);
-                document.drawContents(&painter, QRectF(0, 0, width, commentHeight));
-                painter.restore();
-            } else {
-                render(painter, target, content.scene);
-            }
+            const int headerHeight = drawHeader(painter, metrics, width, content);
+            drawBody(painter, device, metrics,
+                     QRectF(0, headerHeight, width, std::max(0, height - headerHeight)), content, options,
+                     render);
         }
         if (progress && !progress->advance(index + 1)) {
             painter.end();

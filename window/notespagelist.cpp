@@ -35,7 +35,7 @@ constexpr int WarmBatch = 20;
 constexpr int MinimumWidth = 160;
 constexpr int PreferredWidth = 300;
 
-// Status filter entries after "All statuses", in this order.
+// Status filter entries after "Any status", in this order.
 constexpr ReviewStatus Statuses[] = {ReviewStatus::Open, ReviewStatus::Question, ReviewStatus::Fixed,
                                      ReviewStatus::Accepted, ReviewStatus::Rejected};
 
@@ -82,6 +82,15 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     , window(window)
     , opener(new QToolButton(window))
 {
+    createWidgets(std::move(reading));
+    connectList(title);
+    connectRefresh();
+    addToWindow();
+    updateCount();
+}
+
+void NotesPageList::createWidgets(std::function<bool()> reading)
+{
     setObjectName(QStringLiteral("pageList"));
     // In the window's margin, with no main window to dock to: it can be closed, not floated.
     setFeatures(QDockWidget::DockWidgetClosable);
@@ -97,12 +106,12 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     search->installEventFilter(this);
     statusBox = new QComboBox(panel);
     statusBox->setObjectName(QStringLiteral("statusFilter"));
-    statusBox->addItem(tr("All statuses"));
+    statusBox->addItem(tr("Any status"));
     for (ReviewStatus status : Statuses)
         statusBox->addItem(NotesSearch::statusWord(status));
     assigneeBox = new QComboBox(panel);
     assigneeBox->setObjectName(QStringLiteral("assigneeFilter"));
-    assigneeBox->addItem(tr("All assignees"));
+    assigneeBox->addItem(tr("Anyone"));
     assigneeBox->addItem(tr("Unassigned"));
     count = new QLabel(panel);
     count->setObjectName(QStringLiteral("pageCount"));
@@ -142,7 +151,11 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     setWidget(panel);
     setMinimumWidth(MinimumWidth);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
 
+// Thumbnails, the search shortcut and the list's own signals.
+void NotesPageList::connectList(QLineEdit *title)
+{
     pictures->setDevicePixelRatio(devicePixelRatioF());
     pictures->setWanted([this](const QGraphicsScene *scene) { return isShown(scene); });
     pictures->setAlive(
@@ -175,7 +188,11 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     connect(notes, &NoteListModel::moveRequested, this, &NotesPageList::moveNote, Qt::QueuedConnection);
     connect(title, &QLineEdit::textEdited, this,
             [this](const QString &text) { notes->setTypedTitle(this->mapper->currentIndex(), text); });
+}
 
+// What brings the list up to date: reads, review changes, undo steps and pauses.
+void NotesPageList::connectRefresh()
+{
     settle->setSingleShot(true);
     settle->setInterval(0);
     // The search text of every note is gathered a few notes at a time while nothing else happens.
@@ -207,7 +224,11 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     pause->setInterval(PauseMs);
     connect(pause, &QTimer::timeout, this, &NotesPageList::pageChanged);
     connect(undoStack, &QUndoStack::indexChanged, pause, qOverload<>(&QTimer::start));
+}
 
+// The F9 toggle, the opener in the window's margin and the remembered visibility.
+void NotesPageList::addToWindow()
+{
     toggleViewAction()->setShortcut(Qt::Key_F9);
     toggleViewAction()->setShortcutContext(Qt::WindowShortcut);
     toggleViewAction()->setToolTip(tr("Show or hide the list of notes (F9)"));
@@ -223,7 +244,6 @@ NotesPageList::NotesPageList(NotesDocument *document, QDataWidgetMapper *mapper,
     setVisible(QSettings().value(VisibleKey, true).toBool());
     connect(toggleViewAction(), &QAction::triggered, this,
             [](bool shown) { QSettings().setValue(VisibleKey, shown); });
-    updateCount();
 }
 
 NotesPageList::~NotesPageList() = default;

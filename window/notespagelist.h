@@ -59,6 +59,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void createWidgets(std::function<bool()> reading);
+    void connectList(QLineEdit *title);
+    void connectRefresh();
+    void addToWindow();
     void applyFilter();
     void updateCount();
     void refreshAssignees();

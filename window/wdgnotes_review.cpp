@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDataWidgetMapper>
+#include <QPointer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -44,22 +45,26 @@ void WdgNotes::createReview()
 
     // A step done, undone or redone on a page's drawings is an edit of that note. Review steps
     // stamp their own review, and a history that is emptied edits nothing.
-    connect(undoStack, &QUndoStack::indexChanged, this, [this, last = 0](int index) mutable {
-        const int previous = std::exchange(last, index);
-        if (undoStack->count() == 0)
-            return;
-        // The same index: the new step was merged into the one on top.
-        const int from = previous == index ? index - 1 : std::min(previous, index);
-        const int to = std::min(std::max(previous, index), undoStack->count());
-        for (int i = std::max(from, 0); i < to; ++i) {
-            const auto *step = dynamic_cast<const WdgPageCommand *>(undoStack->command(i));
-            if (!step || dynamic_cast<const ReviewCommand *>(step))
-                continue;
-            const int row = notesDocument->rowOfScene(step->pageScene());
-            if (row >= 0)
-                notesDocument->noteEdited(row);
-        }
-    });
+    // The stack clears itself when the window goes, after this object has stopped being a
+    // WdgNotes: the lambda holds only what it needs, and the document by a guarded pointer.
+    connect(
+        undoStack, &QUndoStack::indexChanged, this,
+        [stack = undoStack, document = QPointer<NotesDocument>(notesDocument), last = 0](int index) mutable {
+            const int previous = std::exchange(last, index);
+            if (!document || stack->count() == 0)
+                return;
+            // The same index: the new step was merged into the one on top.
+            const int from = previous == index ? index - 1 : std::min(previous, index);
+            const int to = std::min(std::max(previous, index), stack->count());
+            for (int i = std::max(from, 0); i < to; ++i) {
+                const auto *step = dynamic_cast<const WdgPageCommand *>(stack->command(i));
+                if (!step || dynamic_cast<const ReviewCommand *>(step))
+                    continue;
+                const int row = document->rowOfScene(step->pageScene());
+                if (row >= 0)
+                    document->noteEdited(row);
+            }
+        });
 }
 
 void WdgNotes::askReviewerName()

@@ -20,6 +20,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <iterator>
 
 namespace {
@@ -32,16 +34,28 @@ constexpr int AssigneeMergeBase = 0x5200;
 constexpr int AssigneeChains = 256;
 constexpr int NoVerdict = -1;
 
+// The thread shows the latest replies, each cut to a readable length: a file may hold far more
+// than anyone writes by hand, and laying it all out would hold up the window.
+constexpr int ShownReplies = 200;
+constexpr int ShownReplyChars = 4000;
+
 QString replyHtml(const QList<ReviewReply> &replies)
 {
     QString html;
-    for (const ReviewReply &reply : replies) {
+    const qsizetype first = std::max<qsizetype>(0, replies.size() - ShownReplies);
+    if (first > 0)
+        html += QStringLiteral("<p style=\"color:gray\">%1</p>")
+                    .arg(NotesReviewPanel::tr("%n earlier replies not shown", nullptr, int(first)));
+    for (const ReviewReply &reply : replies.mid(first)) {
+        QString text = reply.text;
+        if (text.size() > ShownReplyChars)
+            text = text.left(ShownReplyChars) + QChar(0x2026);
         const QString time = reply.time.isValid()
                                  ? reply.time.toLocalTime().toString(QLatin1String(Page::DateFormat))
                                  : QString();
         html += QStringLiteral("<p><b>%1</b> <span style=\"color:gray\">%2</span><br/>%3</p>")
-                    .arg(reply.author.toHtmlEscaped(), time,
-                         reply.text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br/>")));
+                    .arg(reply.author.left(ShownReplyChars).toHtmlEscaped(), time,
+                         text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br/>")));
     }
     return html;
 }

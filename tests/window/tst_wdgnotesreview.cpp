@@ -24,6 +24,7 @@ class TestWdgNotesReview : public QObject
 private slots:
     void reviewSteps_data();
     void reviewSteps();
+    void longThreadShowsItsEnd();
 
 private:
     template <typename T> T *child(const char *name) { return window->findChild<T *>(QLatin1String(name)); }
@@ -148,6 +149,26 @@ void TestWdgNotesReview::reviewSteps()
     QCOMPARE(shown() + '|' + document->review(1).id.toString(),
              done.section('|', 0, -2) + '|' + id.toString());
     QVERIFY(dialogs->unexpected.isEmpty());
+}
+
+// A file may carry more replies than anyone writes: the thread lays out the latest, each cut short.
+void TestWdgNotesReview::longThreadShowsItsEnd()
+{
+    ScriptedDialogs::Guard dialogs;
+    const auto closed = qScopeGuard([this] { window.reset(); });
+    window = std::make_unique<WdgNotes>(QString(), 0);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    addPicturePage(*window, *dialogs);
+    Review review = NotesDocument::newReview(QStringLiteral("R"));
+    for (int i = 0; i < 250; ++i)
+        review.replies.append({QStringLiteral("R"), review.created, QStringLiteral("reply %1").arg(i)});
+    review.replies.last().text += QString(100000, QLatin1Char('x'));
+    window->document()->setReview(0, review);
+    const QString thread = child<QTextBrowser>("replyThread")->toPlainText();
+    QVERIFY2(thread.startsWith("50 earlier replies not shown") && thread.contains("reply 200") &&
+                 !thread.contains("reply 49") && thread.size() < 20000,
+             qPrintable(thread.left(80)));
 }
 
 QTEST_MAIN(TestWdgNotesReview)

@@ -91,7 +91,7 @@ QString pictureUri(QGraphicsScene *scene)
 
 QString statusClass(const Review &review)
 {
-    return QStringLiteral("s-") + statusName(review.status).toLower();
+    return QStringLiteral("s-") + reviewStatusName(review.status).toLower();
 }
 
 // No script runs and nothing is fetched, whatever a note holds; the layout fits a phone and prints
@@ -114,26 +114,9 @@ ol.replies{padding-left:1.2em}ol.replies li{margin:.4em 0}
 
 } // namespace
 
-QString statusName(ReviewStatus status)
-{
-    switch (status) {
-    case ReviewStatus::Open:
-        return QStringLiteral("Open");
-    case ReviewStatus::Question:
-        return QStringLiteral("Question");
-    case ReviewStatus::Fixed:
-        return QStringLiteral("Fixed");
-    case ReviewStatus::Accepted:
-        return QStringLiteral("Accepted");
-    case ReviewStatus::Rejected:
-        return QStringLiteral("Rejected");
-    }
-    return QString();
-}
-
 QString statusText(const Review &review)
 {
-    return review.verdictLetter.isEmpty() ? statusName(review.status) : review.verdictLetter;
+    return review.verdictLetter.isEmpty() ? reviewStatusName(review.status) : review.verdictLetter;
 }
 
 Format formatFor(const QString &fileName)
@@ -189,7 +172,7 @@ QByteArray html(const NotesDocument &document, const QString &reviewName)
     page += QStringLiteral("<table class=\"summary\">\n<tr><th>Status</th><th>Notes</th></tr>\n");
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         page += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n")
-                    .arg(statusName(ReviewStatus(it.key())))
+                    .arg(reviewStatusName(ReviewStatus(it.key())))
                     .arg(it.value());
     page += QStringLiteral("<tr><th>All</th><th>%1</th></tr>\n</table>\n").arg(document.pageCount());
 

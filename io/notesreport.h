@@ -15,8 +15,6 @@ namespace NotesReport {
 
 enum class Format { Csv, Html };
 
-// The word of a status as reports and the text form show it ("Open", "Question", ...).
-QString statusName(ReviewStatus status);
 // What a note's status shows: its verdict letter while it has one, else the status word.
 QString statusText(const Review &review);
 

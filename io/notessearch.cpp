@@ -5,21 +5,7 @@
 
 #include <QStandardItemModel>
 
-#include <array>
-
 namespace {
-
-struct StatusName
-{
-    ReviewStatus status;
-    const char *word;
-};
-
-constexpr std::array<StatusName, 5> StatusNames{{{ReviewStatus::Open, "open"},
-                                                 {ReviewStatus::Question, "question"},
-                                                 {ReviewStatus::Fixed, "fixed"},
-                                                 {ReviewStatus::Accepted, "accepted"},
-                                                 {ReviewStatus::Rejected, "rejected"}}};
 
 // Elements whose content is no text of the comment.
 bool skipsContent(const QString &tag)
@@ -71,20 +57,12 @@ QString entity(const QString &name)
 
 namespace NotesSearch {
 
-QString statusWord(ReviewStatus status)
-{
-    for (const StatusName &name : StatusNames) {
-        if (name.status == status)
-            return QLatin1String(name.word);
-    }
-    return QStringLiteral("open");
-}
-
 bool statusFromWord(const QString &word, ReviewStatus *status)
 {
-    for (const StatusName &name : StatusNames) {
-        if (word.compare(QLatin1String(name.word), Qt::CaseInsensitive) == 0) {
-            *status = name.status;
+    for (const ReviewStatus each : {ReviewStatus::Open, ReviewStatus::Question, ReviewStatus::Fixed,
+                                    ReviewStatus::Accepted, ReviewStatus::Rejected}) {
+        if (word.compare(reviewStatusWord(each), Qt::CaseInsensitive) == 0) {
+            *status = each;
             return true;
         }
     }

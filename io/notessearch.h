@@ -27,8 +27,6 @@ struct NotesFilter
 
 namespace NotesSearch {
 
-// The lower-case English word of a status ("open", "question", "fixed", "accepted", "rejected").
-QString statusWord(ReviewStatus status);
 // The status a word names, case-insensitively; false for any other word.
 bool statusFromWord(const QString &word, ReviewStatus *status);
 

@@ -34,8 +34,8 @@ struct Review
     QString verdictLetter;
     QString author;
     QString assignee;
-    QDateTime created;  // UTC; invalid when unknown
-    QDateTime modified; // UTC; invalid when unknown
+    QDateTime created;          // UTC; invalid when unknown
+    QDateTime modified;         // UTC; invalid when unknown
     QList<ReviewReply> replies; // oldest first
     // Board millimetres per scene unit for a page whose picture has no view rectangle, set by the
     // user from a known distance; 0 when unset.
@@ -69,6 +69,12 @@ inline QString reviewStatusName(ReviewStatus status)
         break;
     }
     return QStringLiteral("Open");
+}
+
+// The lower-case English word of a status ("open", "question", ...), as the tool and the search use it.
+inline QString reviewStatusWord(ReviewStatus status)
+{
+    return reviewStatusName(status).toLower();
 }
 
 // What a note shows as its status: a verdict letter read back while it is set, else the status;

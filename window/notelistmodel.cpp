@@ -113,7 +113,7 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         return NotesSearch::firstLine(document->comment(row));
     case StatusRole: {
         const Review review = document->review(row);
-        return review.verdictLetter.isEmpty() ? NotesSearch::statusWord(review.status) : review.verdictLetter;
+        return review.verdictLetter.isEmpty() ? reviewStatusWord(review.status) : review.verdictLetter;
     }
     case AssigneeRole:
         return document->review(row).assignee;

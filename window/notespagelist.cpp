@@ -108,7 +108,7 @@ void NotesPageList::createWidgets(std::function<bool()> reading)
     statusBox->setObjectName(QStringLiteral("statusFilter"));
     statusBox->addItem(tr("Any status"));
     for (ReviewStatus status : Statuses)
-        statusBox->addItem(NotesSearch::statusWord(status));
+        statusBox->addItem(reviewStatusWord(status));
     assigneeBox = new QComboBox(panel);
     assigneeBox->setObjectName(QStringLiteral("assigneeFilter"));
     assigneeBox->addItem(tr("Anyone"));

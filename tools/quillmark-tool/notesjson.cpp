@@ -198,23 +198,6 @@ QJsonObject arrowToJson(const QGraphicsItem *item)
     };
 }
 
-QString statusWord(ReviewStatus status)
-{
-    switch (status) {
-    case ReviewStatus::Open:
-        break;
-    case ReviewStatus::Question:
-        return QStringLiteral("question");
-    case ReviewStatus::Fixed:
-        return QStringLiteral("fixed");
-    case ReviewStatus::Accepted:
-        return QStringLiteral("accepted");
-    case ReviewStatus::Rejected:
-        return QStringLiteral("rejected");
-    }
-    return QStringLiteral("open");
-}
-
 QString timeText(const QDateTime &time)
 {
     return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QString();
@@ -230,7 +213,7 @@ void insertReview(QJsonObject &page, const Review &review)
                                    {QStringLiteral("text"), reply.text}});
     }
     page.insert(QStringLiteral("id"), review.isNull() ? QString() : review.id.toString(QUuid::WithoutBraces));
-    page.insert(QStringLiteral("status"), statusWord(review.status));
+    page.insert(QStringLiteral("status"), reviewStatusWord(review.status));
     page.insert(QStringLiteral("verdict"), review.verdictLetter);
     page.insert(QStringLiteral("author"), review.author);
     page.insert(QStringLiteral("assignee"), review.assignee);

@@ -6,8 +6,8 @@
 #include "io/notesfile.h"
 #include "io/notesmerge.h"
 #include "io/notesrender.h"
-#include "io/notessearch.h"
 #include "io/notesreport.h"
+#include "io/notessearch.h"
 #include "tools/quillmark-tool/loadednotes.h"
 #include "tools/quillmark-tool/notesjson.h"
 #include "urf/notesexport.h"
@@ -110,8 +110,7 @@ const Command KnownCommands[] = {
 
 constexpr int PdfResolution = 1200;
 
-const char *const CommandNames =
-    "dump, urf, resave, pdf, images, verdicts, list, report, diff-text or merge";
+const char *const CommandNames = "dump, urf, resave, pdf, images, verdicts, list, report, diff-text or merge";
 
 // Pictures are bounded by the reader; a size asked for on the command line is bounded here, so
 // that a typing error cannot ask for gigabytes.
@@ -411,7 +410,7 @@ int NotesTool::list(const QString &fileName, const NotesFilter &filter)
         title.remove(QLatin1Char('\r'));
         lines += QStringLiteral("%1\t%2\t%3\n")
                      .arg(row + 1)
-                     .arg(NotesSearch::statusWord(document.review(row).status), title)
+                     .arg(reviewStatusWord(document.review(row).status), title)
                      .toUtf8();
     }
     print(lines);

@@ -1,6 +1,7 @@
 #include "scene/arrowgesture.h"
 
 #include "scene/notesarrow.h"
+#include "scene/notesconstants.h"
 #include "scene/notesscene.h"
 
 #include <QGraphicsLineItem>
@@ -8,7 +9,6 @@
 #include <QPen>
 
 namespace {
-constexpr double ArrowZ = 10.0;
 constexpr double GuideLineWidth = 3.0;
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "scene/measuregesture.h"
 
 #include "scene/notesarrow.h"
+#include "scene/notesconstants.h"
 #include "scene/notesscene.h"
 #include "scene/notestextitem.h"
 
@@ -13,9 +14,6 @@
 
 namespace {
 constexpr double RulerZ = 20.0;
-// As drawn by the arrow and text tools.
-constexpr double ArrowZ = 10.0;
-constexpr double TextZ = 2.0;
 constexpr int TickPixels = 6;
 } // namespace
 

@@ -25,6 +25,9 @@ static_assert(int(PictureType) == int(QGraphicsPixmapItem::Type), "pictures are 
 // Pictures always lie under the annotations, whenever they were added; not stored in files
 // (the file writes pictures first, so reading them back gives the same stacking).
 constexpr double PictureZ = -1.0;
+// Where new texts and arrows go: arrows over texts, both over the other drawings.
+constexpr double TextZ = 2.0;
+constexpr double ArrowZ = 10.0;
 
 // Item data keys carried by picture items.
 constexpr int PictureHasLayersKey = 259; // bool

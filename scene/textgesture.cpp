@@ -1,13 +1,10 @@
 #include "scene/textgesture.h"
 
+#include "scene/notesconstants.h"
 #include "scene/notesscene.h"
 #include "scene/notestextitem.h"
 
 #include <QGraphicsSceneMouseEvent>
-
-namespace {
-constexpr double TextZ = 2.0;
-} // namespace
 
 void TextGesture::press(QGraphicsSceneMouseEvent *event)
 {

@@ -457,16 +457,7 @@ int NotesTool::resave(const QString &fileName, const QString &outName)
     LoadedNotes notes;
     if (!loadCompletely(notes, fileName, outName))
         return Failure;
-    const QString target = writableTarget(outName, FileCheck::Kind::Notes);
-    if (target.isEmpty())
-        return Failure;
-    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, notes.document());
-    if (!saved.ok) {
-        complain(QStringLiteral("%1: cannot be written: %2")
-                     .arg(QDir::toNativeSeparators(outName), saved.errorString));
-        return Failure;
-    }
-    return Success;
+    return writeNotes(notes.document(), outName) ? Success : Failure;
 }
 
 int NotesTool::exportPdf(const QString &fileName, const QString &outName, const PdfRequest &request)
@@ -639,18 +630,14 @@ int NotesTool::merge(const QString &baseName, const QString &oursName, const QSt
                      .arg(formats, QDir::toNativeSeparators(outName)));
         return MergeBadInput;
     }
-    const QString target = writableTarget(outName, FileCheck::Kind::Notes);
-    if (target.isEmpty())
+    // The target is checked before the merge, so that nothing is merged for a place that cannot take it.
+    if (writableTarget(outName, FileCheck::Kind::Notes).isEmpty())
         return MergeBadInput;
     NotesDocument merged;
     const NotesMerge::Result result =
         NotesMerge::merge(loaded[0].document(), loaded[1].document(), loaded[2].document(), merged);
-    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, merged);
-    if (!saved.ok) {
-        complain(QStringLiteral("%1: cannot be written: %2")
-                     .arg(QDir::toNativeSeparators(outName), saved.errorString));
+    if (!writeNotes(merged, outName))
         return MergeBadInput;
-    }
     if (result.conflictCopies > 0) {
         complain(QStringLiteral("%1: %2 note(s) changed on both sides; theirs kept as conflict copies")
                      .arg(QDir::toNativeSeparators(outName))
@@ -677,16 +664,21 @@ int NotesTool::readVerdicts(const QString &fileName, const QString &resultName, 
     // The notes file itself is left as it is when nothing changed.
     if (changed == 0 && outName.isEmpty())
         return Success;
-    const QString target = writableTarget(written, FileCheck::Kind::Notes);
+    return writeNotes(notes.document(), written) ? Success : Failure;
+}
+
+bool NotesTool::writeNotes(const NotesDocument &document, const QString &outName)
+{
+    const QString target = writableTarget(outName, FileCheck::Kind::Notes);
     if (target.isEmpty())
-        return Failure;
-    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, notes.document());
+        return false;
+    const NotesFile::SaveResult saved = NotesFile::saveNotesFile(target, document);
     if (!saved.ok) {
         complain(QStringLiteral("%1: cannot be written: %2")
-                     .arg(QDir::toNativeSeparators(written), saved.errorString));
-        return Failure;
+                     .arg(QDir::toNativeSeparators(outName), saved.errorString));
+        return false;
     }
-    return Success;
+    return true;
 }
 
 bool NotesTool::loadCompletely(LoadedNotes &notes, const QString &fileName, const QString &outName)

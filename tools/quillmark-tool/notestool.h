@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class LoadedNotes;
+class NotesDocument;
 struct NotesFilter;
 class QIODevice;
 
@@ -78,6 +79,9 @@ private:
     // Reads the input of a command that writes outName; a damaged or unreadable input is
     // reported and nothing is to be written.
     bool loadCompletely(LoadedNotes &notes, const QString &fileName, const QString &outName);
+    // Writes the notes to outName (or the file a link there points to); false, and reported, when
+    // they could not be written.
+    bool writeNotes(const NotesDocument &document, const QString &outName);
 
     // Installs the clock from SOURCE_DATE_EPOCH when set; false (and a message) when malformed.
     bool setUpClock();

@@ -2,6 +2,7 @@
 
 #include "io/notesdocument.h"
 #include "io/notesreport.h"
+#include "io/notessearch.h"
 #include "scene/notesarrow.h"
 #include "scene/notescircleitem.h"
 #include "scene/noteslineitem.h"
@@ -12,7 +13,6 @@
 
 #include <QCryptographicHash>
 #include <QGraphicsPixmapItem>
-#include <QTextDocumentFragment>
 
 namespace NotesDiffText {
 
@@ -124,7 +124,7 @@ QStringList noteLines(const NotesDocument &document, int row)
                   ? QStringLiteral("view %1 %2 %3")
                         .arg(point(view.topLeft()), number(view.width()), number(view.height()))
                   : QStringLiteral("view none"));
-    const QString comment = QTextDocumentFragment::fromHtml(document.comment(row)).toPlainText();
+    const QString comment = NotesSearch::plainText(document.comment(row));
     for (const QString &line : comment.split(QLatin1Char('\n')))
         lines << QStringLiteral("comment %1").arg(oneLine(line));
     for (const ReviewReply &reply : review.replies)

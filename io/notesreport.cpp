@@ -2,13 +2,13 @@
 
 #include "io/notesdocument.h"
 #include "io/notesrender.h"
+#include "io/notessearch.h"
 #include "io/targetfile.h"
 
 #include <QBuffer>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QMap>
-#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -31,7 +31,7 @@ QString shownTime(const QDateTime &time)
 
 QString plainComment(const QString &html)
 {
-    return QTextDocumentFragment::fromHtml(html).toPlainText().trimmed();
+    return NotesSearch::plainText(html).trimmed();
 }
 
 // The centre of the host view the note was taken under, in board units; empty without one.

@@ -14,12 +14,18 @@ bool skipsContent(const QString &tag)
            tag == QLatin1String("title");
 }
 
-bool breaksLine(const QString &tag)
+// A block element ends a line where it starts and where it ends (paragraphs are often left
+// unclosed); a line break ends one where it stands.
+bool breaksLine(QString tag)
 {
-    static const QStringList breaking{QStringLiteral("br"),   QStringLiteral("/p"),  QStringLiteral("/li"),
-                                      QStringLiteral("/div"), QStringLiteral("/tr"), QStringLiteral("/h1"),
-                                      QStringLiteral("/h2"),  QStringLiteral("/h3"), QStringLiteral("/pre")};
-    return breaking.contains(tag);
+    if (tag == QLatin1String("br"))
+        return true;
+    if (tag.startsWith(QLatin1Char('/')))
+        tag.remove(0, 1);
+    static const QStringList blocks{QStringLiteral("p"),  QStringLiteral("li"), QStringLiteral("div"),
+                                    QStringLiteral("tr"), QStringLiteral("h1"), QStringLiteral("h2"),
+                                    QStringLiteral("h3"), QStringLiteral("pre")};
+    return blocks.contains(tag);
 }
 
 QString entity(const QString &name)

@@ -29,6 +29,8 @@ void TestNotesSearch::init()
     for (const QString &title : titles) {
         NotesDocument::Note note;
         note.title = title;
+        if (title == QLatin1String("Alpha")) // paragraphs left unclosed, as editors write them
+            note.comment = QStringLiteral("<p>pad 4<p>2 vias");
         note.scene = new NotesScene;
         document->appendPage(note);
     }
@@ -62,6 +64,8 @@ void TestNotesSearch::filters_data()
                                 << "" << QList<int>{0};
     QTest::newRow("text and status") << "a"
                                      << "fixed" << QString() << QList<int>{2};
+    QTest::newRow("paragraphs kept apart") << "pad 42"
+                                           << "" << QString() << QList<int>{};
 }
 
 void TestNotesSearch::filters()

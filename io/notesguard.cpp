@@ -109,7 +109,7 @@ QString untitledRecoveryFile(quint64 serial)
 namespace {
 
 // Commits when the file holds the written bytes (flushed: whether the device's buffer reached it).
-bool commitWritten(TargetFile &file, bool flushed, qint64 written, QString *error)
+bool commitChecked(TargetFile &file, bool flushed, qint64 written, QString *error)
 {
     if (!flushed || file.size() != written) {
         if (error) {
@@ -135,10 +135,10 @@ bool commitWritten(TargetFile &file, bool flushed, qint64 written, QString *erro
 bool commitComplete(TargetFile &file, QString *error)
 {
     const bool flushed = file.flush();
-    return commitWritten(file, flushed, file.pos(), error);
+    return commitChecked(file, flushed, file.pos(), error);
 }
 
-bool writeWhole(TargetFile &file, const QList<QByteArray> &pieces, QString *error)
+bool appendPieces(TargetFile &file, const QList<QByteArray> &pieces, qint64 &written, QString *error)
 {
 #ifdef Q_OS_UNIX
     // Many pieces (a picture each, and what lies between) cost a system call each through the
@@ -147,30 +147,28 @@ bool writeWhole(TargetFile &file, const QList<QByteArray> &pieces, QString *erro
     if (file.flush() && file.handle() >= 0) {
         std::vector<iovec> chunks;
         chunks.reserve(size_t(pieces.size()));
-        qint64 total = 0;
         for (const QByteArray &bytes : pieces) {
             if (bytes.isEmpty())
                 continue;
             chunks.push_back({const_cast<char *>(bytes.constData()), size_t(bytes.size())});
-            total += bytes.size();
+            written += bytes.size();
         }
         size_t next = 0;
         while (next < chunks.size()) {
             const int count = int(std::min<size_t>(chunks.size() - next, IOV_MAX));
-            const ssize_t written = ::writev(file.handle(), chunks.data() + next, count);
-            if (written < 0 && errno == EINTR)
+            const ssize_t done = ::writev(file.handle(), chunks.data() + next, count);
+            if (done < 0 && errno == EINTR)
                 continue;
-            if (written <= 0) {
+            if (done <= 0) {
                 if (error) {
-                    *error = written < 0
-                                 ? qt_error_string(errno)
-                                 : QCoreApplication::translate("WdgNotes", "The disk took no more bytes.");
+                    *error = done < 0 ? qt_error_string(errno)
+                                      : QCoreApplication::translate("WdgNotes", "The disk took no more bytes.");
                 }
                 file.cancelWriting();
                 return false;
             }
             // A short write leaves the rest of a piece, or of several, for the next call.
-            for (size_t left = size_t(written); left > 0;) {
+            for (size_t left = size_t(done); left > 0;) {
                 iovec &chunk = chunks[next];
                 const size_t taken = std::min(left, chunk.iov_len);
                 chunk.iov_base = static_cast<char *>(chunk.iov_base) + taken;
@@ -180,20 +178,32 @@ bool writeWhole(TargetFile &file, const QList<QByteArray> &pieces, QString *erro
                     ++next;
             }
         }
-        // The device did not see these writes: its position stays at 0, so the size is checked
-        // against what was handed to the system.
-        return commitWritten(file, true, total, error);
+        return true;
     }
 #endif
     for (const QByteArray &bytes : pieces) {
-        if (file.write(bytes) != bytes.size()) {
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
             if (error)
                 *error = file.errorString();
             file.cancelWriting();
             return false;
         }
+        written += bytes.size();
     }
-    return commitComplete(file, error);
+    return true;
+}
+
+bool commitWritten(TargetFile &file, qint64 written, QString *error)
+{
+    // The device did not see writes made to its descriptor: its position may lag, so the size is
+    // checked against what was handed to the system.
+    return commitChecked(file, true, written, error);
+}
+
+bool writeWhole(TargetFile &file, const QList<QByteArray> &pieces, QString *error)
+{
+    qint64 written = 0;
+    return appendPieces(file, pieces, written, error) && commitWritten(file, written, error);
 }
 
 bool writeWhole(TargetFile &file, const QByteArray &bytes, QString *error)

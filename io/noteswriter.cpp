@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QPixmap>
 
@@ -57,12 +58,25 @@ template <class Shape> void writeShapes(QDataStream &out, const QList<Shape *> &
 
 // A save's bytes as a list of pieces: what the stream writes is gathered in small pieces, while
 // the large blocks the document already holds (pictures, layer records) are taken as they are,
-// shared instead of copied. The file then gets every byte once, straight from where it lies.
+// shared instead of copied, and pictures that stay in the file they were read from are taken as
+// spans of it, copied file to file when the save is written. The file then gets every byte once,
+// straight from where it lies.
 class PieceWriter : public QIODevice
 {
 public:
-    PieceWriter() { open(QIODevice::WriteOnly); }
+    struct Piece
+    {
+        QByteArray bytes;
+        PictureSpan span; // when not null, the piece's bytes are these in their file
+    };
+
+    explicit PieceWriter(bool takeSpans)
+        : spans(takeSpans)
+    {
+        open(QIODevice::WriteOnly);
+    }
     bool isSequential() const override { return true; }
+    bool takesSpans() const { return spans; }
 
     void writeBlock(QDataStream &out, const QByteArray &block)
     {
@@ -71,9 +85,14 @@ public:
             return;
         }
         endPiece();
-        pieces.append(block);
+        pieces.append({block, {}});
     }
-    const QList<QByteArray> &finished()
+    void writeSpan(const PictureSpan &span)
+    {
+        endPiece();
+        pieces.append({{}, span});
+    }
+    const QList<Piece> &finished()
     {
         endPiece();
         return pieces;
@@ -96,10 +115,11 @@ private:
     void endPiece()
     {
         if (!current.isEmpty())
-            pieces.append(std::exchange(current, QByteArray()));
+            pieces.append({std::exchange(current, QByteArray()), {}});
     }
-    QList<QByteArray> pieces;
+    QList<Piece> pieces;
     QByteArray current;
+    bool spans = false;
 };
 
 // Writes a block the document holds: shared when the stream goes to a PieceWriter.
@@ -111,21 +131,34 @@ void writeBlock(QDataStream &out, PieceWriter *pieces, const QByteArray &block)
         out.writeRawData(block.constData(), int(block.size()));
 }
 
+// The PNG of a picture read from a file: taken as its span when the save copies spans and the
+// picture still lies only there; else its bytes. False when they can no longer be had.
+bool writePicturePng(QDataStream &out, PieceWriter *pieces, const NotesPictureItem &picture)
+{
+    if (pieces && pieces->takesSpans() && picture.heldPng().isEmpty() && !picture.fileSpan().isNull()) {
+        out << qint32(1);
+        pieces->writeSpan(picture.fileSpan());
+        return true;
+    }
+    // The bytes the picture was read from go back unchanged; a new one is encoded once.
+    const QByteArray png = picture.pngBytes();
+    if (png.isEmpty() && !picture.fileSpan().isNull())
+        return false; // its file was changed by another program since: a null picture would lose it
+    out << qint32(png.isEmpty() ? 0 : 1);
+    writeBlock(out, pieces, png);
+    return true;
+}
+
 void writePictures(QDataStream &out, PieceWriter *pieces, const QList<QGraphicsPixmapItem *> &pictures)
 {
     out << qint64(pictures.size());
     for (const QGraphicsPixmapItem *item : pictures) {
         out << item->pos();
         if (const auto *picture = dynamic_cast<const NotesPictureItem *>(item)) {
-            // The bytes the picture was read from go back unchanged; a new one is encoded once.
-            const QByteArray png = picture->pngBytes();
-            if (png.isEmpty() && !picture->fileSpan().isNull()) {
-                // Its file was changed by another program since: writing a null picture would lose it.
+            if (!writePicturePng(out, pieces, *picture)) {
                 out.setStatus(QDataStream::WriteFailed);
                 return;
             }
-            out << qint32(png.isEmpty() ? 0 : 1);
-            writeBlock(out, pieces, png);
         } else {
             out << item->pixmap();
         }
@@ -199,6 +232,46 @@ void writeAll(QDataStream &out, PieceWriter *pieces, const NotesDocument &docume
     }
 }
 
+enum class Written { Committed, Failed, SpanChanged };
+
+// Writes a save's pieces to the file and commits it. Spans are copied file to file and then read
+// back where they landed: a source another program rewrote or shortened in the meantime shows
+// there, and the save is then dropped (SpanChanged) rather than committed with other bytes.
+Written writePieces(TargetFile &file, const QList<PieceWriter::Piece> &pieces, QString *error)
+{
+    qint64 written = 0;
+    QList<QByteArray> run;
+    QList<std::pair<const PictureSpan *, qint64>> copied;
+    for (const PieceWriter::Piece &piece : pieces) {
+        if (piece.span.isNull()) {
+            run.append(piece.bytes);
+            continue;
+        }
+        if (!NotesGuard::appendPieces(file, std::exchange(run, {}), written, error))
+            return Written::Failed;
+        copied.append({&piece.span, written});
+        if (!piece.span.copyTo(int(file.handle()))) {
+            file.cancelWriting();
+            return Written::SpanChanged;
+        }
+        written += piece.span.length;
+    }
+    if (!NotesGuard::appendPieces(file, run, written, error))
+        return Written::Failed;
+    if (!copied.isEmpty()) {
+        QFile landed(file.fileName());
+        const bool opened = landed.open(QIODevice::ReadOnly);
+        const PictureFile readBack(opened ? int(landed.handle()) : -1);
+        for (const auto &[span, at] : copied) {
+            if (!readBack.isOpen() || !span->isAt(readBack, at)) {
+                file.cancelWriting();
+                return Written::SpanChanged;
+            }
+        }
+    }
+    return NotesGuard::commitWritten(file, written, error) ? Written::Committed : Written::Failed;
+}
+
 } // namespace
 
 namespace NotesFile {
@@ -225,29 +298,38 @@ SaveResult saveNotesFile(const QString &path, const NotesDocument &document, qin
         result.errorString = QCoreApplication::translate("WdgNotes", "No file name given.");
         return result;
     }
-    // Saving replaces the target with a new file, never in place: a FIFO or a device would silently
-    // become one, and a link is written through only to a notes file.
-    const std::unique_ptr<TargetFile> opened =
-        TargetFile::openChecked(path, FileCheck::Kind::Notes, &result.errorString);
-    if (!opened)
-        return result;
-    TargetFile &file = *opened;
-    // The pictures go to the file from the document's own bytes, each in one write, and the rest in
-    // pieces between them: a hundred pages in small buffered writes, or copied into one buffer
-    // first, would cost more than the data itself.
-    PieceWriter pieces;
-    {
-        QDataStream out(&pieces);
-        writeAll(out, &pieces, document, major, minor, progress);
-        if (out.status() != QDataStream::Ok) {
-            file.cancelWriting();
-            result.errorString = QCoreApplication::translate(
-                "WdgNotes", "Pictures of this review can no longer be read: another program has changed "
-                            "or shortened the file they were opened from.");
+    // First with the pictures that stay in their file copied file to file. Should one of them no
+    // longer be there as it was read, once more with every picture read into memory: a picture
+    // shown since is then given back from its pixels, and one that cannot be is refused below.
+    for (const bool copySpans : {true, false}) {
+        // Saving replaces the target with a new file, never in place: a FIFO or a device would
+        // silently become one, and a link is written through only to a notes file.
+        const std::unique_ptr<TargetFile> opened =
+            TargetFile::openChecked(path, FileCheck::Kind::Notes, &result.errorString);
+        if (!opened)
+            return result;
+        TargetFile &file = *opened;
+        // The pictures go to the file from the document's own bytes or straight from their file,
+        // each in one piece, and the rest in pieces between them: a hundred pages in small
+        // buffered writes, or copied into one buffer first, would cost more than the data itself.
+        PieceWriter pieces(copySpans);
+        {
+            QDataStream out(&pieces);
+            writeAll(out, &pieces, document, major, minor, progress);
+            if (out.status() != QDataStream::Ok) {
+                file.cancelWriting();
+                result.errorString = QCoreApplication::translate(
+                    "WdgNotes", "Pictures of this review can no longer be read: another program has changed "
+                                "or shortened the file they were opened from.");
+                return result;
+            }
+        }
+        const Written written = writePieces(file, pieces.finished(), &result.errorString);
+        if (written != Written::SpanChanged) {
+            result.ok = written == Written::Committed;
             return result;
         }
     }
-    result.ok = NotesGuard::writeWhole(file, pieces.finished(), &result.errorString);
     return result;
 }
 

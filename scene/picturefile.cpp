@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
@@ -46,6 +48,74 @@ qint64 PictureFile::read(qint64 offset, char *to, qint64 n) const
     Q_UNUSED(n);
 #endif
     return done;
+}
+
+bool PictureFile::copyTo(qint64 offset, qint64 n, int to) const
+{
+#ifdef Q_OS_LINUX
+    // The kernel copies from cache to cache (or shares the blocks, where the file system can).
+    loff_t from = offset;
+    while (n > 0) {
+        const ssize_t got = ::copy_file_range(fd, &from, to, nullptr, size_t(n), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && from == offset && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                                          errno == EOPNOTSUPP || errno == EBADF))
+            break; // not between these two files: copied through the buffer below
+        if (got <= 0)
+            return false;
+        n -= got;
+    }
+    offset = from;
+#endif
+#ifdef Q_OS_UNIX
+    constexpr qint64 Chunk = 1 << 20;
+    QByteArray buffer(std::min(n, Chunk), Qt::Uninitialized);
+    while (n > 0) {
+        const qint64 step = std::min(n, Chunk);
+        if (read(offset, buffer.data(), step) != step)
+            return false;
+        for (qint64 put = 0; put < step;) {
+            const ssize_t wrote = ::write(to, buffer.constData() + put, size_t(step - put));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                return false;
+            put += wrote;
+        }
+        offset += step;
+        n -= step;
+    }
+    return true;
+#else
+    Q_UNUSED(offset);
+    Q_UNUSED(to);
+    return n == 0;
+#endif
+}
+
+bool PictureSpan::isAt(const PictureFile &in, qint64 at) const
+{
+    // The walk of checkOf over the chunk headers and CRCs alone, one read a chunk: a CRC and the
+    // header of the chunk after it.
+    char fields[12];
+    if (length < 8 + 12 || in.read(at + 8, fields + 4, 8) != 8)
+        return false;
+    quint32 digest = CheckStart;
+    for (qint64 chunk = 8;;) {
+        const qint64 crcAt = chunk + 8 + qint64(qFromBigEndian<quint32>(fields + 4));
+        if (crcAt + 4 > length)
+            return false;
+        const qint64 want = crcAt + 4 == length ? 4 : 12;
+        if (in.read(at + crcAt, fields, want) != want)
+            return false;
+        digest = addChunk(digest, fields);
+        if (want == 4)
+            return digest == check;
+        chunk = crcAt + 4;
+        if (chunk + 12 > length)
+            return false;
+    }
 }
 
 QByteArray PictureSpan::read() const

@@ -29,6 +29,10 @@ public:
     // Copies up to n bytes found at offset into to; the count read, short at the end of the file,
     // -1 on an error. Safe from several threads at once.
     qint64 read(qint64 offset, char *to, qint64 n) const;
+    // Appends the n bytes found at offset to the file open for writing behind descriptor to, at
+    // its position: inside the kernel where it can (the bytes never enter this process), else
+    // through a small buffer. False on an error or when the file holds fewer bytes there.
+    bool copyTo(qint64 offset, qint64 n, int to) const;
 
 private:
     int fd = -1;
@@ -46,6 +50,12 @@ struct PictureSpan
     // The PNG as it was read; empty when the file no longer holds these bytes there (truncated,
     // rewritten in place by another program).
     QByteArray read() const;
+    // Appends the PNG to the file behind descriptor to (see PictureFile::copyTo), unchecked: a
+    // copy is checked where it landed, with isAt.
+    bool copyTo(int to) const { return file && file->copyTo(offset, length, to); }
+    // True when in holds this PNG, as read() would give it back, at offset at: its chunks' lengths
+    // and CRCs are read there, not their data.
+    bool isAt(const PictureFile &in, qint64 at) const;
     // A digest of the CRC fields of every chunk of a walked PNG, in order: any change of a chunk's
     // length, type or data changes it. Reading it needs the chunk headers and CRCs only.
     static quint32 checkOf(const QByteArray &png);

@@ -364,6 +364,7 @@ void TestNotesPictures::openFileChangedByAnotherProgram_data()
     QTest::newRow("truncated") << "truncate" << false << false;
     QTest::newRow("truncated after its pages were shown") << "truncate" << true << true;
     QTest::newRow("rewritten in place with another review") << "rewrite" << false << false;
+    QTest::newRow("rewritten in place after its pages were shown") << "rewrite" << true << true;
     QTest::newRow("rewritten in place with the same bytes") << "same" << false << true;
 }
 

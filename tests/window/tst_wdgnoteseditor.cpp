@@ -681,7 +681,8 @@ void TestWdgNotesEditor::reviewsInTheEditor()
                          QRectF(10 * row, 20, 100, 50),
                          false,
                          {},
-                         scene});
+                         scene,
+                         {}});
     }
     const QString file = dir->filePath(QStringLiteral("paged.nts"));
     const QString result = dir->filePath(QStringLiteral("verdicts.rst"));

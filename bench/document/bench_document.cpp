@@ -7,7 +7,9 @@
 //   - resave: read and write the file (floor: copying it), and whether the pictures' bytes stay,
 //   - PDF export of every page: time, peak memory and size against the pictures' PNG bytes,
 //   - paging through every page in the viewer: the slowest and the median switch, peak memory,
-//   - open and resave of the same document with review data on every page, against the plain one.
+//   - open and resave of the same document with review data on every page, against the plain one,
+//   - the tool as a user runs it, a new process each time: resave against `cp` + `sync` of the
+//     same file, dump against reading the file, and the PDF, each with its peak memory.
 // Each open and export runs in a fresh process of this program, so memory figures are its own.
 //
 // Usage: bench_document [pages [FILE]]   (default 100; FILE is made unless it exists, and kept)
@@ -17,6 +19,7 @@
 //        bench_document page FILE        (child: page through every page, print figures)
 //        bench_document make FILE [pages] (writes the document only)
 //        bench_document resave FILE N    (reads and writes FILE N times, for a profiler)
+//        bench_document tool FILE        (the tool's figures only)
 
 #include "examples/generator/syntheticboard.h"
 #include "io/notesdocument.h"
@@ -40,8 +43,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -219,7 +228,7 @@ int pageChild(const QString &path)
         decodes.values.empty() ? 0 : *std::max_element(decodes.values.begin(), decodes.values.end());
     std::printf("%.1f %.1f %.1f %.1f %.1f\n", slowest, switches.median(), hwm, slowestDecode,
                 decodes.median());
-    return viewer.document()->pageCount() > 1 ? 0 : 1;
+    return viewer.document()->pageCount() > 0 ? 0 : 1;
 }
 
 int pdfChild(const QString &path, const QString &out)
@@ -252,6 +261,85 @@ double openFloorMs(const QString &path)
     const QImage first = NotesPictureItem::decodePng(bytes.mid(start, end - start));
     const double floor = ms(timer);
     return first.isNull() ? -1 : floor;
+}
+
+// A command run as a user runs it, its output thrown away: wall time and the process's own peak
+// memory (the operating system's account of the finished child); a negative time when it failed.
+struct ToolRun
+{
+    double ms = -1;
+    double peakMiB = 0;
+};
+
+ToolRun runTool(const QStringList &command)
+{
+    std::vector<QByteArray> words;
+    for (const QString &word : command)
+        words.push_back(word.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t child = 0;
+    ToolRun run;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        if (wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            run.ms = ms(timer);
+            run.peakMiB = double(usage.ru_maxrss) / 1024.0;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+// The tool's figures: each command against its floor, run in turn so that both see the same machine.
+void benchTool(const QString &path, const QString &dir)
+{
+    const QString tool = QStringLiteral(QUILL_TOOL_PATH);
+    const QString out = dir + QStringLiteral("/tool-resaved.nts");
+    const QString copied = dir + QStringLiteral("/tool-copied.nts");
+    const QString pdfOut = dir + QStringLiteral("/tool.pdf");
+    const QString copyAndSync = QStringLiteral("cp \"$1\" \"$2\" && sync \"$2\"");
+    Median resave, resavePeak, copy, dump, dumpPeak, read, pdf, pdfPeak;
+    constexpr int Runs = 7;
+    for (int run = 0; run < Runs; ++run) {
+        const ToolRun r = runTool({tool, QStringLiteral("resave"), path, out});
+        const ToolRun c = runTool({QStringLiteral("sh"), QStringLiteral("-c"), copyAndSync, QStringLiteral("sh"), path, copied});
+        const ToolRun d = runTool({tool, QStringLiteral("dump"), path});
+        const ToolRun f = runTool({QStringLiteral("cat"), path});
+        if (r.ms < 0 || c.ms < 0 || d.ms < 0 || f.ms < 0) {
+            std::printf("the tool at %s failed\n", qPrintable(tool));
+            return;
+        }
+        resave.add(r.ms);
+        resavePeak.add(r.peakMiB);
+        copy.add(c.ms);
+        dump.add(d.ms);
+        dumpPeak.add(d.peakMiB);
+        read.add(f.ms);
+        if (run < 3) {
+            const ToolRun p = runTool({tool, QStringLiteral("pdf"), path, pdfOut});
+            pdf.add(p.ms);
+            pdfPeak.add(p.peakMiB);
+        }
+    }
+    QFile a(path), b(out);
+    const bool identical = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+    const double resaveMs = resave.median(), copyMs = copy.median(), dumpMs = dump.median(), readMs = read.median();
+    std::printf("the tool, a new process each time (medians of %d):\n"
+                "   resave %8.1f ms   peak %6.1f MiB   floor (cp + sync) %8.1f ms   ratio %.2f   bytes identical: %s\n"
+                "   dump   %8.1f ms   peak %6.1f MiB   floor (cat the file) %5.1f ms   ratio %.2f\n"
+                "   pdf    %8.1f ms   peak %6.1f MiB\n",
+                Runs, resaveMs, resavePeak.median(), copyMs, resaveMs / copyMs, identical ? "yes" : "NO", dumpMs,
+                dumpPeak.median(), readMs, dumpMs / readMs, pdf.median(), pdfPeak.median());
 }
 
 QList<double> runChild(const QStringList &args, int expected = 3)
@@ -303,6 +391,11 @@ int main(int argc, char **argv)
             NotesFile::loadNotesFile(args[2], document, [] { return new NotesScene; });
             NotesFile::saveNotesFile(dir.filePath(QStringLiteral("resaved.nts")), document);
         }
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == QLatin1String("tool")) {
+        QTemporaryDir dir;
+        benchTool(args[2], dir.path());
         return 0;
     }
     if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("make")) {
@@ -462,5 +555,6 @@ int main(int argc, char **argv)
                 QFileInfo(reviewed).size() - fileBytes, reviewedOpen, plainOpen,
                 100.0 * (reviewedOpen / plainOpen - 1), reviewedResave, plainResave,
                 100.0 * (reviewedResave / plainResave - 1));
+    benchTool(path, dir.path());
     return identical ? 0 : 2;
 }

@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -359,6 +360,13 @@ QList<double> runChild(const QStringList &args, int expected = 3)
 
 int main(int argc, char **argv)
 {
+    // Before the application exists: a process starts as a copy of the one that starts it and takes
+    // its peak memory along, so the tool is started from this process while it is still small.
+    if (argc == 3 && std::strcmp(argv[1], "tool") == 0) {
+        QTemporaryDir dir;
+        benchTool(QString::fromLocal8Bit(argv[2]), dir.path());
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -391,11 +399,6 @@ int main(int argc, char **argv)
             NotesFile::loadNotesFile(args[2], document, [] { return new NotesScene; });
             NotesFile::saveNotesFile(dir.filePath(QStringLiteral("resaved.nts")), document);
         }
-        return 0;
-    }
-    if (args.size() == 3 && args[1] == QLatin1String("tool")) {
-        QTemporaryDir dir;
-        benchTool(args[2], dir.path());
         return 0;
     }
     if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("make")) {
@@ -555,6 +558,9 @@ int main(int argc, char **argv)
                 QFileInfo(reviewed).size() - fileBytes, reviewedOpen, plainOpen,
                 100.0 * (reviewedOpen / plainOpen - 1), reviewedResave, plainResave,
                 100.0 * (reviewedResave / plainResave - 1));
-    benchTool(path, dir.path());
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tool"), path});
+    tool.waitForFinished(600000);
     return identical ? 0 : 2;
 }

@@ -12,11 +12,19 @@
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+// The suffix of a name filter's first pattern: "csv" for "CSV table (*.csv)", none for "All (*)".
+QString filterSuffix(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
 QMessageBox::Icon toBoxIcon(Dialogs::Icon icon)
 {
     switch (icon) {
@@ -98,7 +106,17 @@ QString WidgetDialogs::openFileName(QWidget *parent, const QString &caption, con
 QString WidgetDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                     const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    // A name typed without a suffix gets the one of the file type chosen below it, so that "CSV
+    // table" writes a table; the dialog then asks before it replaces a file of the whole name.
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(filterSuffix(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString &chosen) { dialog.setDefaultSuffix(filterSuffix(chosen)); });
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString WidgetDialogs::existingDirectory(QWidget *parent, const QString &caption, const QString &dir,

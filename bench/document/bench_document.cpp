@@ -17,7 +17,7 @@
 //        bench_document pdf FILE OUT     (child: export every page to OUT, print figures)
 //        bench_document floor FILE       (child: read FILE and decode its first picture)
 //        bench_document page FILE        (child: page through every page, print figures)
-//        bench_document make FILE [pages] (writes the document only)
+//        bench_document make FILE [pages [reviews]] (writes the document only, with review data)
 //        bench_document resave FILE N    (reads and writes FILE N times, for a profiler)
 //        bench_document tool FILE        (the tool's figures only)
 
@@ -401,9 +401,10 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("make")) {
+    if (args.size() >= 3 && args.size() <= 5 && args[1] == QLatin1String("make")) {
         qint64 pngBytes = 0;
-        makeDocument(args[2], args.size() == 4 ? std::max(1, args[3].toInt()) : 100, &pngBytes);
+        makeDocument(args[2], args.size() >= 4 ? std::max(1, args[3].toInt()) : 100, &pngBytes,
+                     args.size() == 5 && args[4] == QLatin1String("reviews"));
         return 0;
     }
 

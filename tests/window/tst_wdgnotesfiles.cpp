@@ -4,8 +4,11 @@
 
 #include "io/pagemodel.h"
 #include "scene/notesrectangleitem.h"
+#include "window/widgetdialogs.h"
 
+#include <QComboBox>
 #include <QDataWidgetMapper>
+#include <QFileDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -13,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace WindowTest;
 
@@ -42,6 +46,8 @@ private slots:
     void urfExportOverForeignFiles_data();
     void urfExportOverForeignFiles();
     void overComplexCommentKeptAsRead();
+    void saveDialogNamesTheChosenType_data();
+    void saveDialogNamesTheChosenType();
 
 private:
     // Three pages; the second is untitled, only the second has a host view.
@@ -408,4 +414,46 @@ void TestWdgNotesFiles::overComplexCommentKeptAsRead()
 }
 
 QTEST_MAIN(TestWdgNotesFiles)
+// The toolkit's own save dialog, as a user fills it in: a name typed without a suffix takes the
+// one of the file type chosen under it.
+void TestWdgNotesFiles::saveDialogNamesTheChosenType_data()
+{
+    QTest::addColumn<int>("typeDowns"); // presses of Down on the file type list
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("first type") << 0 << "report" << "report.html";
+    QTest::newRow("second type chosen") << 1 << "report" << "report.csv";
+    QTest::newRow("a suffix of its own is kept") << 1 << "report.txt" << "report.txt";
+}
+
+void TestWdgNotesFiles::saveDialogNamesTheChosenType()
+{
+    QFETCH(int, typeDowns);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(types && name);
+        for (int i = 0; i < typeDowns; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        name->clear();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            seen = QStringLiteral("still open");
+            dialog->reject();
+        }
+    });
+    WidgetDialogs real;
+    const QString chosen = real.saveFileName(window.get(), QStringLiteral("Export report"), tempDir->path(),
+                                             QStringLiteral("HTML report (*.html);;CSV table (*.csv)"));
+    QCOMPARE(seen, QString());
+    QCOMPARE(chosen, tempDir->filePath(expected));
+}
+
 #include "tst_wdgnotesfiles.moc"

@@ -161,8 +161,9 @@ bool appendPieces(TargetFile &file, const QList<QByteArray> &pieces, qint64 &wri
                 continue;
             if (done <= 0) {
                 if (error) {
-                    *error = done < 0 ? qt_error_string(errno)
-                                      : QCoreApplication::translate("WdgNotes", "The disk took no more bytes.");
+                    *error = done < 0
+                                 ? qt_error_string(errno)
+                                 : QCoreApplication::translate("WdgNotes", "The disk took no more bytes.");
                 }
                 file.cancelWriting();
                 return false;

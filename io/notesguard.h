@@ -67,7 +67,8 @@ bool writeWhole(TargetFile &file, const QList<QByteArray> &pieces, QString *erro
 // Writes pieces to an open save file after what it holds, without committing: on Unix straight to
 // its descriptor, so that a caller may put bytes of its own there in between. written grows by the
 // bytes handed to the system. On failure the save is cancelled and *error says why.
-bool appendPieces(TargetFile &file, const QList<QByteArray> &pieces, qint64 &written, QString *error = nullptr);
+bool appendPieces(TargetFile &file, const QList<QByteArray> &pieces, qint64 &written,
+                  QString *error = nullptr);
 // Commits a save file written with appendPieces when it holds exactly written bytes (else cancels
 // it, see commitComplete).
 bool commitWritten(TargetFile &file, qint64 written, QString *error = nullptr);

@@ -59,8 +59,8 @@ bool PictureFile::copyTo(qint64 offset, qint64 n, int to) const
         const ssize_t got = ::copy_file_range(fd, &from, to, nullptr, size_t(n), 0);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 && from == offset && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                                          errno == EOPNOTSUPP || errno == EBADF))
+        if (got < 0 && from == offset &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF))
             break; // not between these two files: copied through the buffer below
         if (got <= 0)
             return false;

@@ -390,6 +390,10 @@ void NotesPageList::place()
     if (!layout || placing)
         return;
     const QScopedValueRollback<bool> guard(placing, true);
+    // The window's minimum width is the layout's own, or the one set here before; one its owner
+    // chose is left alone.
+    const bool ownMinimum = window->minimumWidth() == managedMinimum ||
+                            window->minimumWidth() == layout->totalMinimumSize().width();
     QMargins margins = layout->contentsMargins();
     if (ownMargin < 0)
         ownMargin = margins.left();
@@ -397,7 +401,9 @@ void NotesPageList::place()
     // The panel takes what the page can spare, within its bounds; the page keeps its minimum first.
     const int spare = window->width() - (layout->minimumSize().width() - extra) - layout->spacing();
     const bool open = !isHidden();
-    const int width = open ? qBound(MinimumWidth, spare, PreferredWidth) : opener->sizeHint().width();
+    // Never narrower than its own fields need, or they would run under the page.
+    const int least = open ? std::max(MinimumWidth, minimumSizeHint().width()) : opener->sizeHint().width();
+    const int width = open ? std::max(least, std::min(spare, PreferredWidth)) : least;
     const int top = margins.top();
     if (open)
         setGeometry(ownMargin, top, width, std::max(0, window->height() - top - margins.bottom()));
@@ -407,6 +413,13 @@ void NotesPageList::place()
     margins.setLeft(ownMargin + width + layout->spacing());
     if (margins != layout->contentsMargins())
         layout->setContentsMargins(margins);
+    // The window may still become as narrow as the page and the list at its least need: what the
+    // list takes beyond that it gives back when the window shrinks.
+    if (ownMinimum) {
+        managedMinimum = layout->totalMinimumSize().width() - (width - least);
+        if (window->minimumWidth() != managedMinimum)
+            window->setMinimumWidth(managedMinimum);
+    }
 }
 
 bool NotesPageList::eventFilter(QObject *watched, QEvent *event)

@@ -92,8 +92,9 @@ private:
     QTimer *pause;  // the page shown is drawn again a moment after its last edit
     QGraphicsScene *shownScene = nullptr;
     QWidget *window;
-    QToolButton *opener; // in the margin while the panel is closed
-    int ownMargin = -1;  // the window layout's left margin without the panel
+    QToolButton *opener;     // in the margin while the panel is closed
+    int ownMargin = -1;      // the window layout's left margin without the panel
+    int managedMinimum = -1; // the window's minimum width as last set here
     bool placing = false;
     bool following = false;
 };

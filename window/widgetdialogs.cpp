@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QInputDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPageSetupDialog>

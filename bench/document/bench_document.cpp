@@ -313,7 +313,8 @@ void benchTool(const QString &path, const QString &dir)
     constexpr int Runs = 7;
     for (int run = 0; run < Runs; ++run) {
         const ToolRun r = runTool({tool, QStringLiteral("resave"), path, out});
-        const ToolRun c = runTool({QStringLiteral("sh"), QStringLiteral("-c"), copyAndSync, QStringLiteral("sh"), path, copied});
+        const ToolRun c = runTool(
+            {QStringLiteral("sh"), QStringLiteral("-c"), copyAndSync, QStringLiteral("sh"), path, copied});
         const ToolRun d = runTool({tool, QStringLiteral("dump"), path});
         const ToolRun f = runTool({QStringLiteral("cat"), path});
         if (r.ms < 0 || c.ms < 0 || d.ms < 0 || f.ms < 0) {
@@ -333,14 +334,17 @@ void benchTool(const QString &path, const QString &dir)
         }
     }
     QFile a(path), b(out);
-    const bool identical = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
-    const double resaveMs = resave.median(), copyMs = copy.median(), dumpMs = dump.median(), readMs = read.median();
+    const bool identical =
+        a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+    const double resaveMs = resave.median(), copyMs = copy.median(), dumpMs = dump.median(),
+                 readMs = read.median();
     std::printf("the tool, a new process each time (medians of %d):\n"
-                "   resave %8.1f ms   peak %6.1f MiB   floor (cp + sync) %8.1f ms   ratio %.2f   bytes identical: %s\n"
+                "   resave %8.1f ms   peak %6.1f MiB   floor (cp + sync) %8.1f ms   ratio %.2f   bytes "
+                "identical: %s\n"
                 "   dump   %8.1f ms   peak %6.1f MiB   floor (cat the file) %5.1f ms   ratio %.2f\n"
                 "   pdf    %8.1f ms   peak %6.1f MiB\n",
-                Runs, resaveMs, resavePeak.median(), copyMs, resaveMs / copyMs, identical ? "yes" : "NO", dumpMs,
-                dumpPeak.median(), readMs, dumpMs / readMs, pdf.median(), pdfPeak.median());
+                Runs, resaveMs, resavePeak.median(), copyMs, resaveMs / copyMs, identical ? "yes" : "NO",
+                dumpMs, dumpPeak.median(), readMs, dumpMs / readMs, pdf.median(), pdfPeak.median());
 }
 
 QList<double> runChild(const QStringList &args, int expected = 3)

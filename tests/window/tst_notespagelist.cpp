@@ -43,6 +43,8 @@ private slots:
     void reorderAndUndo_data();
     void reorderAndUndo();
     void shownStateIsRemembered();
+    void listKeepsClearOfThePage_data();
+    void listKeepsClearOfThePage();
 
 private:
     // The sample in a window, shown and active; in edit mode on a copy, which it saves on close.
@@ -219,6 +221,35 @@ void TestNotesPageList::shownStateIsRemembered()
         const auto window = open(false);
         QCOMPARE(panel(*window)->isVisible(), shown);
     }
+}
+
+void TestNotesPageList::listKeepsClearOfThePage_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 1400;
+    QTest::newRow("as the demo host shows it") << 1000;
+    QTest::newRow("narrower than the page and list need") << 700;
+}
+
+// The list takes what the page can spare, gives it back when the window shrinks, and never runs
+// under the page.
+
+void TestNotesPageList::listKeepsClearOfThePage()
+{
+    QFETCH(int, width);
+    const auto window = open(true);
+    QVERIFY(window && panel(*window));
+    window->resize(width, 700);
+    QTRY_VERIFY(panel(*window)->isVisible());
+    QCoreApplication::processEvents();
+    const int listEnd = panel(*window)->geometry().right();
+    for (const QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != panel(*window) && child->isVisible() && !child->isWindow())
+            QVERIFY2(child->geometry().left() > listEnd, qPrintable(child->objectName()));
+    }
+    if (window->width() > width) // held at its minimum: the list too
+        QCOMPARE(panel(*window)->width(),
+                 std::max(panel(*window)->minimumWidth(), panel(*window)->minimumSizeHint().width()));
 }
 
 QTEST_MAIN(TestNotesPageList)

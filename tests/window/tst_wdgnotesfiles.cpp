@@ -8,9 +8,9 @@
 
 #include <QComboBox>
 #include <QDataWidgetMapper>
-#include <QFileDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -422,9 +422,12 @@ void TestWdgNotesFiles::saveDialogNamesTheChosenType_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("first type") << 0 << "report" << "report.html";
-    QTest::newRow("second type chosen") << 1 << "report" << "report.csv";
-    QTest::newRow("a suffix of its own is kept") << 1 << "report.txt" << "report.txt";
+    QTest::newRow("first type") << 0 << "report"
+                                << "report.html";
+    QTest::newRow("second type chosen") << 1 << "report"
+                                        << "report.csv";
+    QTest::newRow("a suffix of its own is kept") << 1 << "report.txt"
+                                                 << "report.txt";
 }
 
 void TestWdgNotesFiles::saveDialogNamesTheChosenType()

@@ -3,14 +3,14 @@
 #include "io/notesdocument.h"
 #include "io/notesformat.h"
 
-#include <QCborArray>
-#include <QCborMap>
 #include <QCborStreamReader>
-#include <QCborValue>
+#include <QCborStreamWriter>
 #include <QCoreApplication>
+#include <QSet>
 #include <QtEndian>
 
 #include <cmath>
+#include <limits>
 
 namespace ReviewTrailer {
 
@@ -22,32 +22,53 @@ using namespace NotesFile::Trailer;
 constexpr qint64 MaxMsecs = Q_INT64_C(253402300799999);
 constexpr qint64 MinMsecs = -Q_INT64_C(62135596800000);
 
-QCborValue timeValue(const QDateTime &time)
+void writeTime(QCborStreamWriter &out, const QDateTime &time)
 {
-    return time.isValid() ? QCborValue(time.toMSecsSinceEpoch()) : QCborValue(nullptr);
+    if (time.isValid())
+        out.append(time.toMSecsSinceEpoch());
+    else
+        out.appendNull();
 }
 
-QCborValue reviewValue(const Review &review)
+// Written value by value: a thousand notes' conversations would otherwise be built as a tree of
+// values first, only to be turned into these bytes.
+void writeReview(QCborStreamWriter &out, const Review &review)
 {
-    if (review.isNull())
-        return QCborValue(nullptr);
-    QCborArray replies;
-    for (const ReviewReply &reply : review.replies) {
-        replies.append(QCborMap{{QStringLiteral("author"), reply.author},
-                                {QStringLiteral("time"), timeValue(reply.time)},
-                                {QStringLiteral("text"), reply.text}});
+    if (review.isNull()) {
+        out.appendNull();
+        return;
     }
-    return QCborMap{
-        {QStringLiteral("id"), review.id.toRfc4122()},
-        {QStringLiteral("status"), int(review.status)},
-        {QStringLiteral("verdict"), review.verdictLetter},
-        {QStringLiteral("author"), review.author},
-        {QStringLiteral("assignee"), review.assignee},
-        {QStringLiteral("created"), timeValue(review.created)},
-        {QStringLiteral("modified"), timeValue(review.modified)},
-        {QStringLiteral("replies"), replies},
-        {QStringLiteral("mmPerUnit"), review.mmPerUnit},
-    };
+    out.startMap(9);
+    out.append(QLatin1String("id"));
+    out.append(review.id.toRfc4122());
+    out.append(QLatin1String("status"));
+    out.append(qint64(review.status));
+    out.append(QLatin1String("verdict"));
+    out.append(review.verdictLetter);
+    out.append(QLatin1String("author"));
+    out.append(review.author);
+    out.append(QLatin1String("assignee"));
+    out.append(review.assignee);
+    out.append(QLatin1String("created"));
+    writeTime(out, review.created);
+    out.append(QLatin1String("modified"));
+    writeTime(out, review.modified);
+    out.append(QLatin1String("replies"));
+    out.startArray(quint64(review.replies.size()));
+    for (const ReviewReply &reply : review.replies) {
+        out.startMap(3);
+        out.append(QLatin1String("author"));
+        out.append(reply.author);
+        out.append(QLatin1String("time"));
+        writeTime(out, reply.time);
+        out.append(QLatin1String("text"));
+        out.append(reply.text);
+        out.endMap();
+    }
+    out.endArray();
+    out.append(QLatin1String("mmPerUnit"));
+    out.append(review.mmPerUnit);
+    out.endMap();
 }
 
 // Walks one value without keeping it, so that the values, texts and nesting are bounded before
@@ -88,88 +109,215 @@ bool walk(QCborStreamReader &reader, int depth, qint64 &elements)
     return false;
 }
 
-// The typed reads of the decoded payload; each fails (sets ok false) on a value of another type.
-class Fields
+// The typed read of a payload that walk() found well formed and within its bounds, value by value
+// into the reviews: no tree of values is built. Keys it does not know (a newer program's) are
+// passed over; of a key given twice the first counts.
+class PayloadReader
 {
 public:
-    explicit Fields(const QCborMap &map)
-        : map(map)
+    explicit PayloadReader(const QByteArray &payload)
+        : in(payload)
     {
     }
-    bool ok = true;
 
-    QString text(const char *key)
+    // The list under "pages"; false when there is none.
+    bool findPages()
     {
-        const QCborValue value = map.value(QLatin1String(key));
-        if (value.isUndefined())
-            return QString();
-        ok = ok && value.isString();
-        return value.toString();
+        if (!in.isMap() || !in.enterContainer())
+            return false;
+        while (in.hasNext()) {
+            if (key() == QLatin1String("pages"))
+                return in.isArray() && in.enterContainer();
+            if (!skip())
+                return false;
+        }
+        return false;
     }
-    QDateTime time(const char *key)
+    bool hasNext() { return in.lastError() == QCborError::NoError && in.hasNext(); }
+
+    bool review(Review &review)
     {
-        const QCborValue value = map.value(QLatin1String(key));
-        if (value.isUndefined() || value.isNull())
-            return QDateTime();
-        const qint64 ms = value.toInteger();
-        ok = ok && value.isInteger() && ms >= MinMsecs && ms <= MaxMsecs;
-        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        if (in.isNull())
+            return in.next();
+        if (!in.isMap() || !in.enterContainer())
+            return false;
+        bool ok = true;
+        bool hasId = false, hasStatus = false;
+        QSet<QString> seen;
+        while (ok && in.hasNext()) {
+            const QString name = key();
+            if (seen.contains(name)) {
+                ok = skip();
+                continue;
+            }
+            seen.insert(name);
+            if (name == QLatin1String("id")) {
+                const QByteArray id = bytes();
+                ok = id.size() == 16;
+                review.id = QUuid::fromRfc4122(id);
+                hasId = true;
+            } else if (name == QLatin1String("status")) {
+                qint64 status = -1;
+                ok = integer(status) && status >= 0 && status <= int(ReviewStatus::Rejected);
+                review.status = ReviewStatus(status);
+                hasStatus = true;
+            } else if (name == QLatin1String("verdict")) {
+                ok = text(review.verdictLetter);
+            } else if (name == QLatin1String("author")) {
+                ok = text(review.author);
+            } else if (name == QLatin1String("assignee")) {
+                ok = text(review.assignee);
+            } else if (name == QLatin1String("created")) {
+                ok = time(review.created);
+            } else if (name == QLatin1String("modified")) {
+                ok = time(review.modified);
+            } else if (name == QLatin1String("mmPerUnit")) {
+                ok = number(review.mmPerUnit) && std::isfinite(review.mmPerUnit) && review.mmPerUnit >= 0;
+            } else if (name == QLatin1String("replies")) {
+                ok = replies(review.replies);
+            } else {
+                ok = skip();
+            }
+        }
+        return ok && hasId && hasStatus && !review.isNull() && in.leaveContainer();
     }
-    QCborValue value(const char *key) const { return map.value(QLatin1String(key)); }
 
 private:
-    const QCborMap &map;
-};
+    QCborStreamReader in;
 
-bool reviewFrom(const QCborValue &value, Review &review)
-{
-    if (value.isNull())
+    bool skip()
+    {
+        qint64 elements = 0;
+        return walk(in, 0, elements);
+    }
+    // A map's key; empty (and passed over) when it is no text.
+    QString key()
+    {
+        QString name;
+        if (!text(name)) {
+            skip();
+            name.clear();
+        }
+        return name;
+    }
+    bool text(QString &out)
+    {
+        if (!in.isString())
+            return false;
+        out.clear();
+        for (;;) {
+            const auto chunk = in.readString();
+            if (chunk.status == QCborStreamReader::EndOfString)
+                return true;
+            if (chunk.status != QCborStreamReader::Ok)
+                return false;
+            out += chunk.data;
+        }
+    }
+    QByteArray bytes()
+    {
+        QByteArray out;
+        if (!in.isByteArray())
+            return out;
+        for (;;) {
+            const auto chunk = in.readByteArray();
+            if (chunk.status != QCborStreamReader::Ok)
+                return chunk.status == QCborStreamReader::EndOfString ? out : QByteArray();
+            out += chunk.data;
+        }
+    }
+    // An integer that fits a qint64.
+    bool integer(qint64 &value)
+    {
+        if (in.isUnsignedInteger() && in.toUnsignedInteger() <= quint64(std::numeric_limits<qint64>::max()))
+            value = qint64(in.toUnsignedInteger());
+        else if (in.isNegativeInteger() && quint64(in.toNegativeInteger()) <= quint64(1) << 63)
+            value = in.toInteger();
+        else
+            return false;
+        return in.next();
+    }
+    bool number(double &value)
+    {
+        qint64 whole = 0;
+        if (in.isInteger()) {
+            if (!integer(whole))
+                return false;
+            value = double(whole);
+            return true;
+        }
+        if (in.isFloat16())
+            value = double(in.toFloat16());
+        else if (in.isFloat())
+            value = double(in.toFloat());
+        else if (in.isDouble())
+            value = in.toDouble();
+        else
+            return false;
+        return in.next();
+    }
+    // Milliseconds since 1970 in years 1 to 9999, or null for none.
+    bool time(QDateTime &value)
+    {
+        if (in.isNull()) {
+            value = QDateTime();
+            return in.next();
+        }
+        qint64 ms = 0;
+        if (!integer(ms) || ms < MinMsecs || ms > MaxMsecs)
+            return false;
+        value = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
         return true;
-    if (!value.isMap())
-        return false;
-    const QCborMap map = value.toMap();
-    Fields fields(map);
-    const QCborValue id = fields.value("id");
-    const QCborValue status = fields.value("status");
-    if (!id.isByteArray() || id.toByteArray().size() != 16 || !status.isInteger() || status.toInteger() < 0 ||
-        status.toInteger() > int(ReviewStatus::Rejected))
-        return false;
-    review.id = QUuid::fromRfc4122(id.toByteArray());
-    review.status = ReviewStatus(status.toInteger());
-    review.verdictLetter = fields.text("verdict");
-    review.author = fields.text("author");
-    review.assignee = fields.text("assignee");
-    review.created = fields.time("created");
-    review.modified = fields.time("modified");
-    const QCborValue scale = fields.value("mmPerUnit");
-    if (!scale.isUndefined()) {
-        review.mmPerUnit = scale.toDouble(-1);
-        fields.ok = fields.ok && (scale.isDouble() || scale.isInteger()) && std::isfinite(review.mmPerUnit) &&
-                    review.mmPerUnit >= 0;
     }
-    const QCborValue replies = fields.value("replies");
-    if (!replies.isUndefined() && !replies.isArray())
-        return false;
-    for (const QCborValue &entry : replies.toArray()) {
-        if (!entry.isMap())
+    bool replies(QList<ReviewReply> &list)
+    {
+        if (!in.isArray() || !in.enterContainer())
             return false;
-        const QCborMap replyMap = entry.toMap();
-        Fields reply(replyMap);
-        review.replies.append(ReviewReply{reply.text("author"), reply.time("time"), reply.text("text")});
-        if (!reply.ok)
-            return false;
+        while (in.hasNext()) {
+            if (!in.isMap() || !in.enterContainer())
+                return false;
+            ReviewReply reply;
+            QSet<QString> seen;
+            while (in.hasNext()) {
+                const QString name = key();
+                bool ok = true;
+                if (seen.contains(name))
+                    ok = skip();
+                else if (name == QLatin1String("author"))
+                    ok = text(reply.author);
+                else if (name == QLatin1String("time"))
+                    ok = time(reply.time);
+                else if (name == QLatin1String("text"))
+                    ok = text(reply.text);
+                else
+                    ok = skip();
+                seen.insert(name);
+                if (!ok)
+                    return false;
+            }
+            if (!in.leaveContainer())
+                return false;
+            list.append(reply);
+        }
+        return in.leaveContainer();
     }
-    return fields.ok && !review.isNull();
-}
+};
 
 } // namespace
 
 QByteArray encode(const NotesDocument &document)
 {
-    QCborArray pages;
-    for (int row = 0; row < document.pageCount(); ++row)
-        pages.append(reviewValue(document.review(row)));
-    const QByteArray payload = QCborMap{{QStringLiteral("pages"), pages}}.toCborValue().toCbor();
+    QByteArray payload;
+    {
+        QCborStreamWriter out(&payload);
+        out.startMap(1);
+        out.append(QLatin1String("pages"));
+        out.startArray(quint64(document.pageCount()));
+        for (int row = 0; row < document.pageCount(); ++row)
+            writeReview(out, document.review(row));
+        out.endArray();
+        out.endMap();
+    }
 
     QByteArray trailer(Magic, MagicBytes);
     char numbers[8];
@@ -194,22 +342,22 @@ bool decode(const QByteArray &payload, int pages, QList<Review> &reviews, QStrin
         return fail(reader.lastError() == QCborError::EndOfFile
                         ? QCoreApplication::translate("WdgNotes", "it ends early")
                         : QCoreApplication::translate("WdgNotes", "it holds values beyond its bounds"));
-    QCborParserError error;
-    const QCborValue root = QCborValue::fromCbor(payload, &error);
-    if (error.error != QCborError::NoError || !root.isMap())
+    PayloadReader typed(payload);
+    if (!typed.findPages())
         return fail(QCoreApplication::translate("WdgNotes", "it is no review list"));
-    const QCborValue list = root.toMap().value(QLatin1String("pages"));
-    if (!list.isArray() || list.toArray().size() != pages)
-        return fail(QCoreApplication::translate("WdgNotes", "it does not list the pages of the file"));
     QList<Review> read;
     read.reserve(pages);
-    for (const QCborValue &entry : list.toArray()) {
+    while (typed.hasNext()) {
+        if (read.size() == pages)
+            return fail(QCoreApplication::translate("WdgNotes", "it does not list the pages of the file"));
         Review review;
-        if (!reviewFrom(entry, review))
+        if (!typed.review(review))
             return fail(QCoreApplication::translate("WdgNotes", "the review of page %1 is not valid")
                             .arg(read.size() + 1));
         read.append(review);
     }
+    if (read.size() != pages)
+        return fail(QCoreApplication::translate("WdgNotes", "it does not list the pages of the file"));
     reviews = read;
     return true;
 }

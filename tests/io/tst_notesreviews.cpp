@@ -7,6 +7,7 @@
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCborStreamWriter>
 #include <QTest>
 
 using namespace TestKit;
@@ -90,6 +91,46 @@ private slots:
         QCOMPARE(load(saved(pages) + tail, read).damaged, damaged);
         QCOMPARE(read.pageCount(), 2);
         QVERIFY(!read.hasReviews());
+    }
+
+    void tolerantTrailer_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<double>("mmPerUnit"); // of the first page's review as read
+        // A key given twice, written as no map of the toolkit would: the first counts.
+        QByteArray twice;
+        QCborStreamWriter out(&twice);
+        out.startMap(1);
+        out.append(QLatin1String("pages"));
+        out.startArray(2);
+        out.startMap(3);
+        out.append(QLatin1String("id"));
+        out.append(QUuid::createUuid().toRfc4122());
+        out.append(QLatin1String("status"));
+        out.append(2);
+        out.append(QLatin1String("status"));
+        out.append(QLatin1String("fixed"));
+        out.endMap();
+        out.appendNull();
+        out.endArray();
+        out.endMap();
+        QTest::newRow("a newer program's key")
+            << trailer(payload("flags", QCborMap{{QLatin1String("x"), QCborArray{1, 2}}})) << 0.0;
+        QTest::newRow("scale as an integer") << trailer(payload("mmPerUnit", 2)) << 2.0;
+        QTest::newRow("a key given twice") << trailer(twice) << 0.0;
+    }
+
+    void tolerantTrailer()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(double, mmPerUnit);
+        PageModel pages, read;
+        pages.appendPage(QStringLiteral("A"));
+        pages.appendPage(QStringLiteral("B"));
+        QVERIFY(!load(saved(pages) + tail, read).damaged);
+        QCOMPARE(read.review(0).status, ReviewStatus::Fixed);
+        QCOMPARE(read.review(0).mmPerUnit, mmPerUnit);
+        QVERIFY(read.review(1).isNull());
     }
 
     void editsStamp_data()

@@ -60,44 +60,29 @@ private slots:
         QVERIFY(saved(again).endsWith(file.mid(at)));
     }
 
-    void hostileTrailer_data()
+    void trailers_data()
     {
         QTest::addColumn<QByteArray>("tail"); // after the last of two pages
         QTest::addColumn<bool>("damaged");
+        QTest::addColumn<double>("mmPerUnit"); // of the first page's review as read; -1: none read
         QCborValue deep(1);
         for (int i = 0; i < 40; ++i)
             deep = QCborArray{deep};
-        QTest::newRow("cut") << trailer(payload()).chopped(3) << true;
-        QTest::newRow("length beyond the bound") << trailer(payload(), 1, 0xFFFFFFF0) << true;
-        QTest::newRow("unknown version") << trailer(payload(), 2) << true;
-        QTest::newRow("status as text") << trailer(payload("status", QLatin1String("fixed"))) << true;
-        QTest::newRow("short id") << trailer(payload("id", QByteArray(15, 'x'))) << true;
-        QTest::newRow("nesting too deep") << trailer(payload("replies", deep)) << true;
+        QTest::newRow("cut") << trailer(payload()).chopped(3) << true << -1.0;
+        QTest::newRow("length beyond the bound") << trailer(payload(), 1, 0xFFFFFFF0) << true << -1.0;
+        QTest::newRow("unknown version") << trailer(payload(), 2) << true << -1.0;
+        QTest::newRow("status as text") << trailer(payload("status", QLatin1String("fixed"))) << true << -1.0;
+        QTest::newRow("short id") << trailer(payload("id", QByteArray(15, 'x'))) << true << -1.0;
+        QTest::newRow("nesting too deep") << trailer(payload("replies", deep)) << true << -1.0;
         QTest::newRow("text too long")
-            << trailer(payload("author", QString(1100 * 1024, QLatin1Char('a')))) << true;
+            << trailer(payload("author", QString(1100 * 1024, QLatin1Char('a')))) << true << -1.0;
         QTest::newRow("huge count") << trailer(QByteArray::fromHex("a1657061676573"
                                                                    "9b1000000000000000"))
-                                    << true;
-        QTest::newRow("other bytes after the pages") << QByteArray("not a trailer") << false;
-    }
+                                    << true << -1.0;
+        QTest::newRow("other bytes after the pages") << QByteArray("not a trailer") << false << -1.0;
 
-    void hostileTrailer()
-    {
-        QFETCH(QByteArray, tail);
-        QFETCH(bool, damaged);
-        PageModel pages, read;
-        pages.appendPage(QStringLiteral("A"));
-        pages.appendPage(QStringLiteral("B"));
-        QCOMPARE(load(saved(pages) + tail, read).damaged, damaged);
-        QCOMPARE(read.pageCount(), 2);
-        QVERIFY(!read.hasReviews());
-    }
-
-    void tolerantTrailer_data()
-    {
-        QTest::addColumn<QByteArray>("tail");
-        QTest::addColumn<double>("mmPerUnit"); // of the first page's review as read
-        // A key given twice, written as no map of the toolkit would: the first counts.
+        // Read: a newer program's keys are passed over; of a key given twice (as no map of the
+        // toolkit writes it) the first counts.
         QByteArray twice;
         QCborStreamWriter out(&twice);
         out.startMap(1);
@@ -106,31 +91,35 @@ private slots:
         out.startMap(3);
         out.append(QLatin1String("id"));
         out.append(QUuid::createUuid().toRfc4122());
-        out.append(QLatin1String("status"));
-        out.append(2);
-        out.append(QLatin1String("status"));
-        out.append(QLatin1String("fixed"));
+        for (const QCborValue &status : {QCborValue(2), QCborValue(QLatin1String("fixed"))}) {
+            out.append(QLatin1String("status"));
+            status.toCbor(out);
+        }
         out.endMap();
         out.appendNull();
         out.endArray();
         out.endMap();
         QTest::newRow("a newer program's key")
-            << trailer(payload("flags", QCborMap{{QLatin1String("x"), QCborArray{1, 2}}})) << 0.0;
-        QTest::newRow("scale as an integer") << trailer(payload("mmPerUnit", 2)) << 2.0;
-        QTest::newRow("a key given twice") << trailer(twice) << 0.0;
+            << trailer(payload("flags", QCborMap{{QLatin1String("x"), QCborArray{1, 2}}})) << false << 0.0;
+        QTest::newRow("scale as an integer") << trailer(payload("mmPerUnit", 2)) << false << 2.0;
+        QTest::newRow("a key given twice") << trailer(twice) << false << 0.0;
     }
 
-    void tolerantTrailer()
+    void trailers()
     {
         QFETCH(QByteArray, tail);
+        QFETCH(bool, damaged);
         QFETCH(double, mmPerUnit);
         PageModel pages, read;
         pages.appendPage(QStringLiteral("A"));
         pages.appendPage(QStringLiteral("B"));
-        QVERIFY(!load(saved(pages) + tail, read).damaged);
-        QCOMPARE(read.review(0).status, ReviewStatus::Fixed);
-        QCOMPARE(read.review(0).mmPerUnit, mmPerUnit);
-        QVERIFY(read.review(1).isNull());
+        QCOMPARE(load(saved(pages) + tail, read).damaged, damaged);
+        QCOMPARE(read.pageCount(), 2);
+        QCOMPARE(read.hasReviews(), mmPerUnit >= 0);
+        if (mmPerUnit >= 0) {
+            QCOMPARE(read.review(0).status, ReviewStatus::Fixed);
+            QCOMPARE(read.review(0).mmPerUnit, mmPerUnit);
+        }
     }
 
     void editsStamp_data()

@@ -9,12 +9,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,66 @@ DecodedCache &cache()
     return instance;
 }
 
+// Pictures decoded ahead on a thread of their own, while the page before them is looked at: the
+// newest MaxAhead requests; an older one is dropped (its result thrown away when it is done). A
+// job holds the picture's bytes or span, never the item, which may be deleted before it ends.
+class DecodeAhead
+{
+public:
+    static constexpr int MaxAhead = 2;
+
+    DecodeAhead() { pool.setMaxThreadCount(1); }
+    ~DecodeAhead()
+    {
+        jobs.clear();
+        pool.waitForDone();
+    }
+    bool has(const NotesPictureItem *item) const
+    {
+        return std::any_of(jobs.begin(), jobs.end(), [item](const Job &job) { return job.item == item; });
+    }
+    void start(const NotesPictureItem *item, std::function<QImage()> work)
+    {
+        auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(work));
+        jobs.push_back({item, task->get_future()});
+        pool.start([task] { (*task)(); });
+        while (jobs.size() > MaxAhead)
+            jobs.erase(jobs.begin());
+    }
+    // The picture decoded ahead for item (waiting for it if need be); false when none was asked.
+    bool take(const NotesPictureItem *item, QImage &image)
+    {
+        const auto job =
+            std::find_if(jobs.begin(), jobs.end(), [item](const Job &job) { return job.item == item; });
+        if (job == jobs.end())
+            return false;
+        image = job->result.get();
+        jobs.erase(job);
+        return true;
+    }
+    void forget(const NotesPictureItem *item)
+    {
+        jobs.erase(
+            std::remove_if(jobs.begin(), jobs.end(), [item](const Job &job) { return job.item == item; }),
+            jobs.end());
+    }
+
+private:
+    struct Job
+    {
+        const NotesPictureItem *item;
+        std::future<QImage> result;
+    };
+    std::vector<Job> jobs;
+    QThreadPool pool;
+};
+
+DecodeAhead &ahead()
+{
+    static DecodeAhead instance;
+    return instance;
+}
+
 qint64 pixmapBytes(const QPixmap &pixmap)
 {
     return qint64(pixmap.width()) * pixmap.height() * std::max(1, pixmap.depth()) / 8;
@@ -122,13 +186,23 @@ NotesPictureItem::NotesPictureItem(const PictureSpan &span, const QSize &size, Q
 NotesPictureItem::~NotesPictureItem()
 {
     cache().forget(this);
+    ahead().forget(this);
+}
+
+void NotesPictureItem::decodeAhead() const
+{
+    if (!decoded.isNull() || decodeFailed || (png.isEmpty() && span.isNull()) || ahead().has(this))
+        return;
+    ahead().start(this, [held = png, from = span] { return decodePng(held.isEmpty() ? from.read() : held); });
 }
 
 void NotesPictureItem::decode() const
 {
     if (!decoded.isNull() || decodeFailed || (png.isEmpty() && span.isNull()))
         return;
-    QImage image = decodePng(png.isEmpty() ? span.read() : png);
+    QImage image;
+    if (!ahead().take(this, image))
+        image = decodePng(png.isEmpty() ? span.read() : png);
     if (image.isNull() || image.size() != size) {
         decodeFailed = true;
         return;
@@ -257,7 +331,11 @@ QImage NotesPictureItem::decodePng(const QByteArray &png)
     if (!withinLimits(pngSize(png)))
         return QImage();
     // The toolkit's default limit (128 MiB) would refuse pictures the program accepts and writes.
-    QImageReader::setAllocationLimit(DecoderLimitMiB);
+    // Set once: pictures are decoded on the thumbnail thread too, and the limit is one for all.
+    [[maybe_unused]] static const bool limited = [] {
+        QImageReader::setAllocationLimit(DecoderLimitMiB);
+        return true;
+    }();
     QBuffer buffer;
     buffer.setData(png);
     buffer.open(QIODevice::ReadOnly);

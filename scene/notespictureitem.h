@@ -48,6 +48,9 @@ public:
     QByteArray pngBytes() const;
     // Where the picture lies in the file it was read from; null for a picture held in memory.
     const PictureSpan &fileSpan() const { return span; }
+    // Starts decoding the picture on a thread of its own, for a page about to be shown; picture()
+    // then takes the result (waiting for it if it is not done). The newest two such requests are kept.
+    void decodeAhead() const;
     // True while decoded pixels are held.
     bool isDecoded() const { return !decoded.isNull(); }
     // Drops the decoded pixels when the PNG can give them back.

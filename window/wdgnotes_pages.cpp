@@ -7,10 +7,11 @@
 #include "io/notesdocument.h"
 #include "io/pagemodel.h"
 #include "scene/notesconstants.h"
+#include "scene/notespictureitem.h"
 #include "scene/wdgresizecommand.h"
 #include "window/notesfiles.h"
-#include "window/notesreviewpanel.h"
 #include "window/notesmeasurer.h"
+#include "window/notesreviewpanel.h"
 #include "window/notesstylebar.h"
 #include "window/noteszoomstrip.h"
 #include "window/workspacesettings.h"
@@ -201,6 +202,15 @@ void WdgNotes::drawScene(int row)
                 emit showNotePos(rect, layers);
         }
         zoomStrip->keepFitted();
+        // The pictures of the pages beside it are decoded meanwhile: paging on shows them at once.
+        for (const int next : {row + 1, row - 1}) {
+            if (next < 0 || next >= notesDocument->pageCount())
+                continue;
+            for (const QGraphicsPixmapItem *item : notesDocument->items(next).pictures) {
+                if (const auto *picture = dynamic_cast<const NotesPictureItem *>(item))
+                    picture->decodeAhead();
+            }
+        }
     }
     reviewPanel->showNote(row);
     updateButtons(row);

@@ -203,16 +203,28 @@ int pageChild(const QString &path)
     viewer.resize(1280, 900);
     viewer.show();
     viewer.view()->viewport()->grab();
-    Median switches;
+    Median switches, afterPause;
     QElapsedTimer timer;
     for (int row = 1; row < viewer.document()->pageCount(); ++row) {
+        // Every tenth page is looked at for a tenth of a second before the next, as a reader does.
+        const bool paused = row % 10 == 0;
+        if (paused) {
+            timer.start();
+            while (timer.elapsed() < 100)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         timer.start();
         viewer.mapper()->toNext();
         viewer.view()->viewport()->grab();
-        switches.add(ms(timer));
+        (paused ? afterPause : switches).add(ms(timer));
     }
     const double slowest =
         switches.values.empty() ? 0 : *std::max_element(switches.values.begin(), switches.values.end());
+    if (qEnvironmentVariableIsSet("QUILL_BENCH_SPLIT"))
+        std::fprintf(stderr, "switch after a pause: median %.1f ms, slowest %.1f ms\n", afterPause.median(),
+                     afterPause.values.empty()
+                         ? 0
+                         : *std::max_element(afterPause.values.begin(), afterPause.values.end()));
     const auto [rss, hwm] = memoryMiB();
     // The floor of a switch: decoding the page's picture on its own, with nothing shown.
     Median decodes;

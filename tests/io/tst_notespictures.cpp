@@ -120,6 +120,8 @@ private slots:
     void fileReadAgreesWithBytesRead();
     void openFileChangedByAnotherProgram_data();
     void openFileChangedByAnotherProgram();
+    void decodedAhead_data();
+    void decodedAhead();
 };
 
 void TestNotesPictures::claimedSizes_data()
@@ -408,6 +410,33 @@ void TestNotesPictures::openFileChangedByAnotherProgram()
                  noise(quint32(row + 1)));
     // Bytes kept as they were read unless only the shown pixels were left to save.
     QCOMPARE(readFile(out) == original, !shownBefore);
+}
+
+void TestNotesPictures::decodedAhead_data()
+{
+    QTest::addColumn<bool>("inFile");
+    QTest::newRow("read into memory") << false;
+    QTest::newRow("kept in its file") << true;
+}
+
+// Pictures decoded ahead come out as decoded when shown, the newest two requests kept; an item
+// deleted while its picture is decoded leaves nothing behind that touches it.
+void TestNotesPictures::decodedAhead()
+{
+    QFETCH(bool, inFile);
+    const QByteArray bytes =
+        fileOfPictures({encoded(noise(1), 0), encoded(noise(2), 9), encoded(noise(3), 1)});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ahead.nts"));
+    writeFile(path, bytes);
+    PageModel model;
+    QVERIFY(!(inFile ? NotesFile::loadNotesFile(path, model, sceneFactory()) : load(bytes, model)).damaged);
+    for (int row = 0; row < 3; ++row)
+        pictureOf(model, row)->decodeAhead();
+    delete pictureOf(model, 2);
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(pictureOf(model, row)->picture().toImage().convertToFormat(QImage::Format_RGB32),
+                 noise(quint32(row + 1)));
 }
 
 QTEST_MAIN(TestNotesPictures)

@@ -30,6 +30,9 @@ int main(int argc, char *argv[])
     // results everywhere.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nor does it run an event loop: the plain dispatcher, which wakes once for all the updates a
+    // thousand pages' scenes post, where the GLib one writes to its wake-up descriptor for each.
+    qputenv("QT_NO_GLIB", "1");
     // Asked for reproducible output: the PDF engine lays out its fonts in hash order, so the hash
     // seed is fixed too (only then: the random seed guards against crafted hash collisions).
     if (!qEnvironmentVariableIsEmpty("SOURCE_DATE_EPOCH"))

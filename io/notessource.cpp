@@ -1,5 +1,6 @@
 #include "io/notessource.h"
 
+#include <algorithm>
 #include <cstring>
 
 NotesSource::NotesSource(std::shared_ptr<const PictureFile> file, qint64 size)
@@ -18,7 +19,17 @@ bool NotesSource::peekAt(qint64 pos, char *to, qint64 n) const
         std::memcpy(to, buffer.constData() + (pos - bufferStart), size_t(n));
         return true;
     }
-    return source->read(pos, to, n) == n;
+    if (n > SmallPeek)
+        return source->read(pos, to, n) == n;
+    // A chunk's CRC and the next chunk's header lie side by side: one read gives both.
+    if (pos < smallStart || pos + n > smallStart + smallHeld) {
+        smallStart = pos;
+        smallHeld = std::max<qint64>(source->read(pos, small, std::min(SmallPeek, total - pos)), 0);
+    }
+    if (pos + n > smallStart + smallHeld)
+        return false;
+    std::memcpy(to, small + (pos - smallStart), size_t(n));
+    return true;
 }
 
 bool NotesSource::seek(qint64 pos)

@@ -39,4 +39,9 @@ private:
     qint64 bufferStart = 0; // file offset of buffer's first byte
     QByteArray buffer;
     qint64 buffered = 0; // bytes of buffer that hold file data
+    // The last small peek outside the buffer, read a little wider.
+    static constexpr qint64 SmallPeek = 16;
+    mutable char small[SmallPeek] = {};
+    mutable qint64 smallStart = 0;
+    mutable qint64 smallHeld = 0;
 };

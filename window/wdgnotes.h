@@ -29,6 +29,7 @@ class QActionGroup;
 class QCheckBox;
 class QDataWidgetMapper;
 class QGraphicsItem;
+class QTimer;
 class QGraphicsTextItem;
 class QKeyEvent;
 class QLabel;
@@ -206,6 +207,9 @@ private:
     void shapeInserted(QGraphicsItem *item);
     // Checks "Select/Move" and puts the shown scene into the checked tool's mode.
     void syncSceneModeWithTool();
+    // The pause on a page turned to after which the pictures beside it are decoded ahead.
+    static constexpr int DecodeAheadDelayMs = 50;
+    QTimer *decodeAheadTimer();
     // Connects the scene about to be shown to the window, the undo history and its text items.
     void connectScene(NotesScene *scene);
     // Disconnects everything connected for the scene shown so far.
@@ -251,6 +255,7 @@ private:
     NotesDocument *notesDocument = nullptr;
     QStandardItemModel *noteModel = nullptr; // notesDocument's, for the page mapper
     QDataWidgetMapper *noteMapper = nullptr;
+    QTimer *aheadTimer = nullptr; // see decodeAheadTimer
 
     QPushButton *loadNotesButton = nullptr;
     QPushButton *saveNotesButton = nullptr;

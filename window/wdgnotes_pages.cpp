@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUndoStack>
 
 QGraphicsScene *WdgNotes::pageScene(int row) const
@@ -202,18 +203,35 @@ void WdgNotes::drawScene(int row)
                 emit showNotePos(rect, layers);
         }
         zoomStrip->keepFitted();
-        // The pictures of the pages beside it are decoded meanwhile: paging on shows them at once.
-        for (const int next : {row + 1, row - 1}) {
-            if (next < 0 || next >= notesDocument->pageCount())
-                continue;
-            for (const QGraphicsPixmapItem *item : notesDocument->items(next).pictures) {
-                if (const auto *picture = dynamic_cast<const NotesPictureItem *>(item))
-                    picture->decodeAhead();
-            }
-        }
+        // A reader who turned to this page and stays on it a moment gets the pictures of the
+        // pages beside it decoded meanwhile, so that paging on shows them at once; paging fast,
+        // opening a file or exporting decodes nothing ahead.
+        if (previous && scene && previous != scene)
+            decodeAheadTimer()->start();
     }
     reviewPanel->showNote(row);
     updateButtons(row);
+}
+
+QTimer *WdgNotes::decodeAheadTimer()
+{
+    if (!aheadTimer) {
+        aheadTimer = new QTimer(this);
+        aheadTimer->setSingleShot(true);
+        aheadTimer->setInterval(DecodeAheadDelayMs);
+        connect(aheadTimer, &QTimer::timeout, this, [this] {
+            const int row = noteMapper->currentIndex();
+            for (const int next : {row + 1, row - 1}) {
+                if (next < 0 || next >= notesDocument->pageCount())
+                    continue;
+                for (const QGraphicsPixmapItem *item : notesDocument->items(next).pictures) {
+                    if (const auto *picture = dynamic_cast<const NotesPictureItem *>(item))
+                        picture->decodeAhead();
+                }
+            }
+        });
+    }
+    return aheadTimer;
 }
 
 void WdgNotes::connectScene(NotesScene *scene)

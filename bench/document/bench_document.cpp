@@ -575,6 +575,7 @@ int main(int argc, char **argv)
                 QFileInfo(reviewed).size() - fileBytes, reviewedOpen, plainOpen,
                 100.0 * (reviewedOpen / plainOpen - 1), reviewedResave, plainResave,
                 100.0 * (reviewedResave / plainResave - 1));
+    std::fflush(stdout);
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedChannels);
     tool.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tool"), path});

@@ -50,6 +50,13 @@ public:
         trim();
     }
     qint64 bytes() const { return total; }
+    // Drops the least recently shown until pictures of `coming` bytes fit beside the rest.
+    void makeRoom(qint64 coming)
+    {
+        reserved = coming;
+        trim();
+        reserved = 0;
+    }
 
 private:
     struct Entry
@@ -60,7 +67,7 @@ private:
     // The picture shown last always stays, however large it is.
     void trim()
     {
-        while (total > budget && entries.size() > 1) {
+        while (total + reserved > budget && entries.size() > 1) {
             NotesPictureItem *oldest = entries.back().item;
             forget(oldest);
             oldest->releaseDecoded();
@@ -71,6 +78,7 @@ private:
     // Every paint touches its picture: a page may hold many small ones.
     std::unordered_map<const NotesPictureItem *, std::list<Entry>::iterator> index;
     qint64 total = 0;
+    qint64 reserved = 0; // see makeRoom
     // About a dozen full-screen pictures: the page shown and those around it.
     qint64 budget = qint64(96) * 1024 * 1024;
 };
@@ -193,6 +201,8 @@ void NotesPictureItem::decodeAhead() const
 {
     if (!decoded.isNull() || decodeFailed || (png.isEmpty() && span.isNull()) || ahead().has(this))
         return;
+    // The pixels decoded ahead count against the budget of decoded pictures from now on.
+    cache().makeRoom(qint64(size.width()) * size.height() * 4);
     ahead().start(this, [held = png, from = span] { return decodePng(held.isEmpty() ? from.read() : held); });
 }
 

@@ -127,10 +127,11 @@ inline QString shownFont(const QFont &f)
         .arg(int(f.capitalization()));
 }
 
-// The formatted text as shown: each fragment's text with its font resolved against the
-// document's default font, and its colour. The HTML itself is no canonical form: the toolkit
-// writes explicit spans for what a plain text inherits, so that a plain text read from an old
-// file and the same text read back from its HTML print different HTML for the same text.
+// The formatted text as shown: each run's text with its font resolved against the document's
+// default font, and its colour; neighbouring fragments that show alike are one run. The HTML
+// itself is no canonical form: the toolkit writes explicit spans for what a plain text inherits,
+// so that a plain text read from an old file and the same text read back from its HTML print
+// different HTML (and fragments) for the same text.
 inline QString richText(const NotesTextItem *item)
 {
     QStringList parts;
@@ -138,17 +139,29 @@ inline QString richText(const NotesTextItem *item)
     const QFont base = document->defaultFont();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         parts << QStringLiteral("|block %1|").arg(int(block.blockFormat().alignment()));
+        QString runText, runLook;
+        const auto endRun = [&] {
+            if (!runLook.isEmpty())
+                parts << QStringLiteral("[%1 %2]").arg(runText, runLook);
+        };
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
             const QTextCharFormat format = fragment.charFormat();
-            parts << QStringLiteral("[%1 %2 %3]")
-                         .arg(fragment.text(), shownFont(format.font().resolve(base)),
-                              format.hasProperty(QTextFormat::ForegroundBrush)
-                                  ? color(format.foreground().color())
-                                  : QStringLiteral("-"));
+            const QString look = shownFont(format.font().resolve(base)) + QLatin1Char(' ') +
+                                 (format.hasProperty(QTextFormat::ForegroundBrush)
+                                      ? color(format.foreground().color())
+                                      : QStringLiteral("-"));
+            if (look == runLook) {
+                runText += fragment.text();
+                continue;
+            }
+            endRun();
+            runText = fragment.text();
+            runLook = look;
         }
+        endRun();
     }
     return parts.join(QString());
 }

@@ -327,6 +327,8 @@ void TestNotesFileFormats::foundFilesSaveAsRead_data()
     // Files the fuzzer found, each of which once read differently after a save:
     //   unparsed-text-colour: a text colour in a style the toolkit no longer fully parses is held
     //   as an invalid colour, drawn black and written as #000000.
+    //   style-sheet-splits-a-run: a style sheet in a text's HTML splits a run of text into
+    //   fragments that show alike; the HTML written joins them again.
     QTest::addColumn<QString>("path");
     const QDir found(QStringLiteral(QUILL_TEST_DATA_DIR "/notes/found"));
     for (const QFileInfo &file : found.entryInfoList({QStringLiteral("*.nts")}, QDir::Files))

@@ -6,7 +6,6 @@
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <QCoreApplication>
-#include <QSet>
 #include <QtEndian>
 
 #include <cmath>
@@ -109,6 +108,16 @@ bool walk(QCborStreamReader &reader, int depth, qint64 &elements)
     return false;
 }
 
+// Where name stands among keys; -1 for none of them.
+template <size_t N> int keyIndex(const QString &name, const char *const (&keys)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (name == QLatin1String(keys[i]))
+            return int(i);
+    }
+    return -1;
+}
+
 // The typed read of a payload that walk() found well formed and within its bounds, value by value
 // into the reviews: no tree of values is built. Keys it does not know (a newer program's) are
 // passed over; of a key given twice the first counts.
@@ -141,45 +150,55 @@ public:
             return in.next();
         if (!in.isMap() || !in.enterContainer())
             return false;
+        static const char *const Keys[] = {"id",      "status",   "verdict",   "author", "assignee",
+                                           "created", "modified", "mmPerUnit", "replies"};
         bool ok = true;
-        bool hasId = false, hasStatus = false;
-        QSet<QString> seen;
+        quint32 seen = 0;
         while (ok && in.hasNext()) {
-            const QString name = key();
-            if (seen.contains(name)) {
+            const int known = keyIndex(key(), Keys);
+            if (known < 0 || (seen & (1u << known))) {
                 ok = skip();
                 continue;
             }
-            seen.insert(name);
-            if (name == QLatin1String("id")) {
+            seen |= 1u << known;
+            switch (known) {
+            case 0: {
                 const QByteArray id = bytes();
                 ok = id.size() == 16;
                 review.id = QUuid::fromRfc4122(id);
-                hasId = true;
-            } else if (name == QLatin1String("status")) {
+                break;
+            }
+            case 1: {
                 qint64 status = -1;
                 ok = integer(status) && status >= 0 && status <= int(ReviewStatus::Rejected);
                 review.status = ReviewStatus(status);
-                hasStatus = true;
-            } else if (name == QLatin1String("verdict")) {
+                break;
+            }
+            case 2:
                 ok = text(review.verdictLetter);
-            } else if (name == QLatin1String("author")) {
+                break;
+            case 3:
                 ok = text(review.author);
-            } else if (name == QLatin1String("assignee")) {
+                break;
+            case 4:
                 ok = text(review.assignee);
-            } else if (name == QLatin1String("created")) {
+                break;
+            case 5:
                 ok = time(review.created);
-            } else if (name == QLatin1String("modified")) {
+                break;
+            case 6:
                 ok = time(review.modified);
-            } else if (name == QLatin1String("mmPerUnit")) {
+                break;
+            case 7:
                 ok = number(review.mmPerUnit) && std::isfinite(review.mmPerUnit) && review.mmPerUnit >= 0;
-            } else if (name == QLatin1String("replies")) {
+                break;
+            default:
                 ok = replies(review.replies);
-            } else {
-                ok = skip();
+                break;
             }
         }
-        return ok && hasId && hasStatus && !review.isNull() && in.leaveContainer();
+        // An id and a status are what makes a review.
+        return ok && (seen & 3u) == 3u && !review.isNull() && in.leaveContainer();
     }
 
 private:
@@ -273,25 +292,25 @@ private:
     {
         if (!in.isArray() || !in.enterContainer())
             return false;
+        static const char *const Keys[] = {"author", "time", "text"};
         while (in.hasNext()) {
             if (!in.isMap() || !in.enterContainer())
                 return false;
             ReviewReply reply;
-            QSet<QString> seen;
+            quint32 seen = 0;
             while (in.hasNext()) {
-                const QString name = key();
+                const int known = keyIndex(key(), Keys);
                 bool ok = true;
-                if (seen.contains(name))
+                if (known < 0 || (seen & (1u << known)))
                     ok = skip();
-                else if (name == QLatin1String("author"))
+                else if (known == 0)
                     ok = text(reply.author);
-                else if (name == QLatin1String("time"))
+                else if (known == 1)
                     ok = time(reply.time);
-                else if (name == QLatin1String("text"))
-                    ok = text(reply.text);
                 else
-                    ok = skip();
-                seen.insert(name);
+                    ok = text(reply.text);
+                if (known >= 0)
+                    seen |= 1u << known;
                 if (!ok)
                     return false;
             }

@@ -218,6 +218,12 @@ bool read(QDataStream &in, QFont &font, QByteArray &tail)
 #endif
     if (device->pos() != end)
         return fail(in, QDataStream::ReadCorruptData);
+    // A size is -1 (the other one is set) or not negative: the toolkit's own setters take no other.
+    // A large negative one makes the text layout run for minutes.
+    const bool sizesPossible = (fresh.pixelSize() == -1 || fresh.pixelSize() >= 0) &&
+                               (fresh.pointSizeF() == -1 || fresh.pointSizeF() >= 0);
+    if (!sizesPossible)
+        return fail(in, QDataStream::ReadCorruptData);
     // The rich text's style sheet carries the family too, quoted and unescaped: a backslash or a
     // quote in it reads back as another name (a CSS escape, the quote's end). No font is named with
     // those or with control characters; they are left out.

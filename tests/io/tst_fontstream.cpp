@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 
@@ -199,6 +200,20 @@ void TestFontStream::damagedRecords_data()
         << hex("00000003 004100") + part.mid(6) << int(QDataStream::ReadCorruptData);
     QTest::newRow("family longer than the rest")
         << hex("7FFFFFFE 0041") + part.mid(6) << int(QDataStream::ReadPastEnd);
+    // Sizes the toolkit's setters never give: a large negative one makes a text's layout run for minutes.
+    const auto withSizes = [&part](double point, qint32 pixel) {
+        QByteArray bytes = part;
+        qsizetype at = 0;
+        for (int i = 0; i < 2; ++i) { // family and style name
+            const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+            at += 4 + (length == 0xFFFFFFFFu ? 0 : qsizetype(length));
+        }
+        qToBigEndian(point, bytes.data() + at);
+        qToBigEndian(pixel, bytes.data() + at + 8);
+        return bytes + hex("00000000 00000000");
+    };
+    QTest::newRow("negative pixel size") << withSizes(-1, -30000000) << int(QDataStream::ReadCorruptData);
+    QTest::newRow("negative point size") << withSizes(-3e7, -1) << int(QDataStream::ReadCorruptData);
 }
 
 void TestFontStream::damagedRecords()

@@ -103,10 +103,7 @@ public:
         jobs.clear();
         pool.waitForDone();
     }
-    bool has(const NotesPictureItem *item) const
-    {
-        return std::any_of(jobs.begin(), jobs.end(), [item](const Job &job) { return job.item == item; });
-    }
+    bool has(const NotesPictureItem *item) { return find(item) != jobs.end(); }
     void start(const NotesPictureItem *item, std::function<QImage()> work)
     {
         auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(work));
@@ -118,8 +115,7 @@ public:
     // The picture decoded ahead for item (waiting for it if need be); false when none was asked.
     bool take(const NotesPictureItem *item, QImage &image)
     {
-        const auto job =
-            std::find_if(jobs.begin(), jobs.end(), [item](const Job &job) { return job.item == item; });
+        const auto job = find(item);
         if (job == jobs.end())
             return false;
         image = job->result.get();
@@ -128,9 +124,10 @@ public:
     }
     void forget(const NotesPictureItem *item)
     {
-        jobs.erase(
-            std::remove_if(jobs.begin(), jobs.end(), [item](const Job &job) { return job.item == item; }),
-            jobs.end());
+        // An item has one job at most (start is not asked twice while one is kept).
+        const auto job = find(item);
+        if (job != jobs.end())
+            jobs.erase(job);
     }
 
 private:
@@ -139,6 +136,10 @@ private:
         const NotesPictureItem *item;
         std::future<QImage> result;
     };
+    std::vector<Job>::iterator find(const NotesPictureItem *item)
+    {
+        return std::find_if(jobs.begin(), jobs.end(), [item](const Job &job) { return job.item == item; });
+    }
     std::vector<Job> jobs;
     QThreadPool pool;
 };

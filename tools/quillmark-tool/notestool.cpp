@@ -152,6 +152,13 @@ private:
     bool shown = false;
 };
 
+// True when outName is the notes file itself: an export written there would replace the notes.
+bool namesNotesFile(const QString &fileName, const QString &outName)
+{
+    return QFileInfo(outName).exists() &&
+           QFileInfo(outName).canonicalFilePath() == QFileInfo(fileName).canonicalFilePath();
+}
+
 } // namespace
 
 NotesTool::NotesTool(QIODevice *out, QIODevice *err, bool errIsTerminal)
@@ -419,9 +426,7 @@ int NotesTool::list(const QString &fileName, const NotesFilter &filter)
 
 int NotesTool::exportUrf(const QString &fileName, const QString &outName)
 {
-    // The export would replace the notes with result-file text.
-    if (QFileInfo(outName).exists() &&
-        QFileInfo(outName).canonicalFilePath() == QFileInfo(fileName).canonicalFilePath())
+    if (namesNotesFile(fileName, outName))
         return usageError(QStringLiteral("%1: the result file must not be the notes file itself")
                               .arg(QDir::toNativeSeparators(outName)));
     LoadedNotes notes;
@@ -462,8 +467,7 @@ int NotesTool::resave(const QString &fileName, const QString &outName)
 
 int NotesTool::exportPdf(const QString &fileName, const QString &outName, const PdfRequest &request)
 {
-    if (QFileInfo(outName).exists() &&
-        QFileInfo(outName).canonicalFilePath() == QFileInfo(fileName).canonicalFilePath())
+    if (namesNotesFile(fileName, outName))
         return usageError(QStringLiteral("%1: the PDF must not be the notes file itself")
                               .arg(QDir::toNativeSeparators(outName)));
     if (QFileInfo(outName).isDir()) {
@@ -563,8 +567,7 @@ int NotesTool::exportImages(const QString &fileName, const QString &dirName, con
 
 int NotesTool::writeReport(const QString &fileName, const QString &outName)
 {
-    if (QFileInfo(outName).exists() &&
-        QFileInfo(outName).canonicalFilePath() == QFileInfo(fileName).canonicalFilePath())
+    if (namesNotesFile(fileName, outName))
         return usageError(QStringLiteral("%1: the report must not be the notes file itself")
                               .arg(QDir::toNativeSeparators(outName)));
     LoadedNotes notes;
